@@ -1,0 +1,23 @@
+#pragma once
+
+// The engine's only view of a screen. The screens layer registers one port per screen; the
+// engine prepares, shows, hides and closes screens through it and never sees a widget.
+
+enum class ScreenName { Start, St, Var_1, Var_2, Var_2gr, Var_1gr, Var_1gr1, Stp };
+
+enum class ScreenState { NotCreated, Hidden, Shown, Closing, Closed };
+
+class ScreenPort
+{
+public:
+    virtual ~ScreenPort() = default;
+
+    virtual ScreenState state() const = 0;
+    // The screen's prepare procedure (St_1, variant_1, ..., Stp_1); Start has none.
+    virtual void prepare() = 0;
+    virtual void show() = 0;
+    virtual void hide() = 0;
+    // Closes for good. The screen's close handler runs first and calls closeAllScreens(),
+    // so state() must already say Closing when it does.
+    virtual void close() = 0;
+};

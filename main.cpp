@@ -1,0 +1,15 @@
+#include "screens/Start.h"
+#include "screens/screen_set.h"
+
+#include <QApplication>
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    // The program ends when its close handlers have closed every screen, not when the
+    // visible one happens to hide.
+    QApplication::setQuitOnLastWindowClosed(false);
+    ScreenSet screens;
+    screens.start().show();
+    return QApplication::exec();
+}

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "platform/screen_frame.h"
+
+class QLabel;
+class QPushButton;
+
+// The block screen that opens each of the three blocks.
+class St : public ScreenFrame
+{
+    Q_OBJECT
+
+public:
+    explicit St(QWidget *parent = nullptr);
+
+    void St_1();
+    void prepare() override { St_1(); }
+
+private:
+    void onCommand1Clicked();
+
+    QLabel *Label1 = nullptr;
+    QLabel *Label2 = nullptr;
+    QPushButton *Command1 = nullptr;
+    QString countWord;
+};

@@ -1,0 +1,47 @@
+#include "screens/Start.h"
+
+#include "engine/module1.h"
+#include "engine/text_rules.h"
+#include "platform/fonts.h"
+#include "platform/twips.h"
+
+#include <QLabel>
+#include <QPushButton>
+
+Start::Start(QWidget *parent) : ScreenFrame(parent)
+{
+    setObjectName(QStringLiteral("Start"));
+
+    RunState &run = Module1::runState;
+    run.attemptsTotal = 5;
+    run.attemptsLeft = run.attemptsTotal;
+    run.scriptPos = 10;
+
+    Label1 = new QLabel(this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setGeometry(twipsRect(1080, 720, 10575, 2655));
+    Label1->setFont(arialFont(15.75));
+    Label1->setAlignment(Qt::AlignCenter);
+    Label1->setWordWrap(true);
+    Label1->setText(
+        QStringLiteral("Тест з теми 'Механічний рух. Швидкість руху'. Вам потрібно дати правильні "
+                       "відповіді на всі питання тесту. У випадку неправильної відповіді питання "
+                       "повторюється і Вам пропонується наступна спроба. Всього на проходження "
+                       "тесту у Вас ") +
+        formatNumber(run.attemptsTotal) + QStringLiteral(" ") +
+        attemptWord(run.attemptsTotal, QStringLiteral("спроба")) + QStringLiteral("."));
+
+    Command1 = new QPushButton(QStringLiteral("Розпочати тест"), this);
+    Command1->setObjectName(QStringLiteral("Command1"));
+    Command1->setGeometry(twipsRect(2880, 5160, 6255, 735));
+    Command1->setFont(arialFont(12));
+    Command1->setAutoDefault(false);
+    Command1->setDefault(true);
+    connect(Command1, &QPushButton::clicked, this, &Start::onCommand1Clicked);
+}
+
+void Start::onCommand1Clicked()
+{
+    Module1::advanceScript();
+    Module1::showCurrentScreen();
+}

@@ -1,0 +1,80 @@
+#include "screens/Stp.h"
+
+#include "engine/module1.h"
+#include "engine/text_rules.h"
+#include "platform/fonts.h"
+#include "platform/twips.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+
+namespace {
+
+const QString closingLine = QStringLiteral(" Повідомте результат учителю.");
+
+QLabel *centredLabel(QWidget *parent, const QString &name, const QRect &geometry, qreal points)
+{
+    auto *label = new QLabel(parent);
+    label->setObjectName(name);
+    label->setGeometry(geometry);
+    label->setFont(arialFont(points));
+    label->setAlignment(Qt::AlignCenter);
+    label->setWordWrap(true);
+    return label;
+}
+
+} // namespace
+
+Stp::Stp(QWidget *parent) : ScreenFrame(parent)
+{
+    setObjectName(QStringLiteral("Stp"));
+
+    Label1 = centredLabel(this, QStringLiteral("Label1"), twipsRect(1200, 840, 10935, 975), 18);
+    Label2 = centredLabel(this, QStringLiteral("Label2"), twipsRect(1080, 2400, 11175, 1215), 14.25);
+    Label3 = centredLabel(this, QStringLiteral("Label3"), twipsRect(2880, 3960, 6255, 855), 14.25);
+
+    Command1 = new QPushButton(QStringLiteral("Закінчити  тест"), this);
+    Command1->setObjectName(QStringLiteral("Command1"));
+    Command1->setGeometry(twipsRect(2880, 5160, 6255, 735));
+    Command1->setFont(arialFont(12));
+    Command1->setAutoDefault(false);
+    Command1->setDefault(true);
+    connect(Command1, &QPushButton::clicked, this, [] { Module1::closeAllScreens(); });
+
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setInterval(200);
+    connect(Timer1, &QTimer::timeout, this, &Stp::onTimer1Tick);
+}
+
+void Stp::Stp_1()
+{
+    const RunState &run = Module1::runState;
+    const int used = (run.attemptsTotal - run.attemptsLeft) + 1;
+    countWord = attemptWord(used, QStringLiteral("спробу"));
+    Label2->setText(QStringLiteral("Ви використали ") + formatNumber(used) + QStringLiteral(" ") +
+                    countWord);
+    if (run.attemptsLeft == 0) {
+        Label1->setText(QStringLiteral("Ви не змогли пройти тест. Спробуйте ще раз"));
+        Label2->setText(QStringLiteral(" "));
+        Label3->setText(QStringLiteral(" "));
+    } else {
+        Label1->setText(QStringLiteral("Поздоровляємо, Ви пройти тест.."));
+        Label3->setText(closingLine);
+        Timer1->start();
+    }
+}
+
+void Stp::onTimer1Tick()
+{
+    if (blinkPhase == 0) {
+        Timer1->setInterval(900);
+        Label3->setText(closingLine);
+        blinkPhase = 1;
+    } else {
+        Timer1->setInterval(220);
+        Label3->setText(QStringLiteral("  "));
+        blinkPhase = 0;
+    }
+}

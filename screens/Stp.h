@@ -1,0 +1,30 @@
+#pragma once
+
+#include "platform/screen_frame.h"
+
+class QLabel;
+class QPushButton;
+class QTimer;
+
+// The final screen: passed or failed. On a pass its closing line blinks.
+class Stp : public ScreenFrame
+{
+    Q_OBJECT
+
+public:
+    explicit Stp(QWidget *parent = nullptr);
+
+    void Stp_1();
+    void prepare() override { Stp_1(); }
+
+private:
+    void onTimer1Tick();
+
+    QLabel *Label1 = nullptr;
+    QLabel *Label2 = nullptr;
+    QLabel *Label3 = nullptr;
+    QPushButton *Command1 = nullptr;
+    QTimer *Timer1 = nullptr;
+    QString countWord;
+    quint8 blinkPhase = 0;
+};

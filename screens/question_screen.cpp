@@ -1,0 +1,123 @@
+#include "screens/question_screen.h"
+
+#include "engine/module1.h"
+#include "platform/circle_shape.h"
+#include "platform/fonts.h"
+#include "platform/twips.h"
+
+#include <QLabel>
+#include <QPushButton>
+
+namespace {
+
+constexpr int shapeTop = 120;
+constexpr int shapeSide = 375;
+constexpr std::array<int, 5> indicatorLefts{9960, 10440, 10920, 11400, 11880};
+
+QString attemptsLeftName(int left)
+{
+    return QStringLiteral("Залишилось спроб: %1").arg(left);
+}
+
+} // namespace
+
+QuestionScreen::QuestionScreen(const std::array<int, 5> &designedShapeLefts,
+                               bool command1IsDefault, QWidget *parent)
+    : ScreenFrame(parent)
+{
+    for (std::size_t i = 0; i < Shape.size(); ++i) {
+        Shape[i] = new CircleShape(this);
+        Shape[i]->setObjectName(QStringLiteral("Shape%1").arg(i + 1));
+        Shape[i]->setGeometry(twipsRect(designedShapeLefts[i], shapeTop, shapeSide, shapeSide));
+    }
+
+    Label1 = new QLabel(this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setGeometry(twipsRect(9960, 720, 2295, 375));
+    Label1->setFont(arialFont(12, true));
+
+    Command1 = new QPushButton(QStringLiteral("Відповісти"), this);
+    Command1->setObjectName(QStringLiteral("Command1"));
+    Command1->setGeometry(twipsRect(600, 6720, 4095, 735));
+    Command1->setFont(arialFont(12));
+    Command1->setAutoDefault(false);
+    Command1->setDefault(command1IsDefault);
+
+    Command2 = new QPushButton(QStringLiteral("Далі"), this);
+    Command2->setObjectName(QStringLiteral("Command2"));
+    Command2->setGeometry(twipsRect(7440, 6720, 4095, 735));
+    Command2->setFont(arialFont(12));
+    Command2->setAutoDefault(false);
+
+    connect(Command1, &QPushButton::clicked, this, &QuestionScreen::onCommand1Clicked);
+    connect(Command2, &QPushButton::clicked, this, &QuestionScreen::onCommand2Clicked);
+}
+
+void QuestionScreen::drawAttemptIndicator()
+{
+    const RunState &run = Module1::runState;
+    for (std::size_t i = 0; i < Shape.size(); ++i) {
+        Shape[i]->setGeometry(twipsRect(indicatorLefts[i], shapeTop, shapeSide, shapeSide));
+        Shape[i]->setColor(green);
+    }
+    // Lost attempts turn red from the right; circles beyond the granted ones blend into the
+    // background.
+    const auto paintFromRight = [this](int kept, const QColor &color) {
+        if (kept < 1 || kept > 4)
+            return;
+        for (int i = kept; i < 5; ++i)
+            Shape[i]->setColor(color);
+    };
+    paintFromRight(run.attemptsLeft, red);
+    paintFromRight(run.attemptsTotal, palette().color(QPalette::Button));
+    for (CircleShape *circle : Shape)
+        circle->setAccessibleName(attemptsLeftName(run.attemptsLeft));
+}
+
+void QuestionScreen::finishPreparation()
+{
+    Command2->setEnabled(false);
+}
+
+void QuestionScreen::applyAnswerOutcome(bool correct)
+{
+    RunState &run = Module1::runState;
+    QPalette verdict = Label1->palette();
+    if (correct) {
+        verdict.setColor(QPalette::WindowText, blue);
+        Label1->setPalette(verdict);
+        Label1->setText(QStringLiteral("Правильно"));
+        ++run.scriptPos;
+    } else {
+        verdict.setColor(QPalette::WindowText, red);
+        Label1->setPalette(verdict);
+        Label1->setText(QStringLiteral("Помилка"));
+        --run.attemptsLeft;
+        if (run.attemptsLeft == 0) {
+            Module1::hideAllScreens();
+            if (ScreenPort *final = Module1::screen(ScreenName::Stp)) {
+                final->show();
+                final->prepare();
+            }
+        }
+    }
+    Command1->setEnabled(false);
+    Command2->setEnabled(true);
+}
+
+void QuestionScreen::onCommand1Clicked()
+{
+    // A disabled button takes no press; the guard also covers a programmatic click().
+    if (!Command1->isEnabled() || Module1::runState.attemptsLeft == 0)
+        return;
+    applyAnswerOutcome(judgeAnswer());
+}
+
+void QuestionScreen::onCommand2Clicked()
+{
+    Label1->setText(QStringLiteral(" "));
+    resetAnswerControls();
+    Module1::advanceScript();
+    Module1::showCurrentScreen();
+    Command1->setEnabled(true);
+}
