@@ -1,0 +1,51 @@
+#!/usr/bin/env bash
+# Installs what is missing from Debian's packages, builds, then runs the program or the tests.
+#   scripts/orvel.sh run    build and start the program
+#   scripts/orvel.sh test   build and run every test through ctest
+set -euo pipefail
+
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+build="${ORVEL_BUILD_DIR:-$root/build}"
+
+# Building and running.
+packages=(cmake g++ make qt6-base-dev qt6-base-dev-tools libgl-dev fonts-liberation)
+# Tests, benchmarks and the real-window and sandbox checks.
+test_packages=(libgtest-dev libbenchmark-dev xvfb xauth xdotool x11-utils imagemagick
+               python3-xlib strace clang libclang-rt-14-dev)
+
+install_missing() {
+    local missing=()
+    for package in "$@"; do
+        dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" ||
+            missing+=("$package")
+    done
+    [ ${#missing[@]} -eq 0 ] && return 0
+    local sudo=()
+    [ "$(id -u)" -ne 0 ] && sudo=(sudo)
+    echo "Installing: ${missing[*]}"
+    "${sudo[@]}" apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends \
+        "${missing[@]}" >/dev/null
+}
+
+configure_and_build() {
+    cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
+    cmake --build "$build" --parallel "$(nproc)"
+}
+
+case "${1:-}" in
+run)
+    install_missing "${packages[@]}"
+    configure_and_build -DORVEL_BUILD_TESTS=OFF -DORVEL_BUILD_BENCH=OFF
+    exec "$build/orvel-test"
+    ;;
+test)
+    install_missing "${packages[@]}" "${test_packages[@]}"
+    configure_and_build -DORVEL_BUILD_TESTS=ON
+    ctest --test-dir "$build" --output-on-failure --parallel "$(nproc)"
+    ;;
+*)
+    echo "usage: $0 run|test" >&2
+    exit 2
+    ;;
+esac
