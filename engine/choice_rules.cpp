@@ -1,0 +1,50 @@
+#include "engine/choice_rules.h"
+
+#include "engine/module1.h"
+#include "platform/random_source.h"
+
+#include <algorithm>
+#include <cmath>
+
+BoxCaptions drawShownOptions(ShownCorrect &shownCorrect)
+{
+    const RunState &state = Module1::runState;
+    std::array<qint16, 21> usedPicks{};
+    BoxCaptions boxCaptions;
+    boxCaptions[20] = noneOptionText;
+
+    // The script never offers more boxes than pool options, but a pool too small or too large
+    // for the tables must neither hang the draw nor read past them.
+    const int poolSize = std::clamp<int>(state.poolSize, 0, 50);
+    const int shownCount = std::clamp<int>(state.shownCount, 0, std::min(poolSize, 19));
+
+    RandomSource &random = randomSource();
+    for (int i = 1; i <= shownCount; ++i) {
+        qint16 pick = 0;
+        do {
+            random.mixClock();
+            pick = static_cast<qint16>(std::floor(random.next() * poolSize) + 1);
+        } while (std::find(usedPicks.begin() + 1, usedPicks.begin() + 20, pick) !=
+                 usedPicks.begin() + 20);
+
+        const auto slot = static_cast<std::size_t>(pick);
+        usedPicks[static_cast<std::size_t>(i)] = pick;
+        boxCaptions[static_cast<std::size_t>(i)] = state.optionTexts[slot];
+        shownCorrect[static_cast<std::size_t>(i)] = state.optionCorrect[slot];
+    }
+    return boxCaptions;
+}
+
+bool judgeChoiceAnswer(const BoxChecks &checked, const ShownCorrect &shownCorrect)
+{
+    // Boxes 1 and 2 always show an option; box k > 2 counts only when it shows one too, so
+    // the box that says none of the options is right is never read.
+    const qint16 shownCount = Module1::runState.shownCount;
+    int mistakeCount = 0;
+    for (std::size_t box = 1; box <= 5; ++box) {
+        const bool counts = box <= 2 || shownCount >= static_cast<qint16>(box);
+        if (counts && (checked[box] ? 1 : 0) != shownCorrect[box])
+            ++mistakeCount;
+    }
+    return mistakeCount == 0;
+}

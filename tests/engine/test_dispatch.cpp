@@ -1,0 +1,251 @@
+#include "engine/module1.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Log = std::vector<std::string>;
+
+// A screen that records what the engine asks of it. Its close runs a close handler the way
+// every real screen does: it calls closeAllScreens while it is closing.
+class FakeScreen final : public ScreenPort
+{
+public:
+    FakeScreen(std::string name, Log &log, int &depth, int &deepest)
+        : name(std::move(name)), log(log), depth(depth), deepest(deepest)
+    {
+    }
+
+    ScreenState state() const override { return current; }
+
+    void prepare() override
+    {
+        log.push_back("prepare " + name);
+        if (current == ScreenState::NotCreated)
+            current = ScreenState::Hidden;
+    }
+
+    void show() override
+    {
+        log.push_back("show " + name);
+        current = ScreenState::Shown;
+    }
+
+    void hide() override
+    {
+        log.push_back("hide " + name);
+        current = ScreenState::Hidden;
+    }
+
+    void close() override
+    {
+        log.push_back("close " + name);
+        ++closeHandlerRuns;
+        current = ScreenState::Closing;
+        deepest = std::max(deepest, ++depth);
+        Module1::closeAllScreens();
+        --depth;
+        current = ScreenState::Closed;
+        log.push_back("closed " + name);
+    }
+
+    const std::string name;
+    ScreenState current = ScreenState::Hidden;
+    int closeHandlerRuns = 0;
+
+private:
+    Log &log;
+    int &depth;
+    int &deepest;
+};
+
+constexpr std::array allNames{ScreenName::Start,    ScreenName::St,      ScreenName::Var_1,
+                              ScreenName::Var_2,    ScreenName::Var_2gr, ScreenName::Var_1gr,
+                              ScreenName::Var_1gr1, ScreenName::Stp};
+
+class DispatchTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        Module1::runState = RunState{};
+        for (ScreenName name : allNames)
+            Module1::registerScreen(name, &screen(name));
+        screen(ScreenName::Start).current = ScreenState::Shown;
+    }
+
+    void TearDown() override
+    {
+        for (ScreenName name : allNames)
+            Module1::registerScreen(name, nullptr);
+        Module1::runState = RunState{};
+    }
+
+    FakeScreen &screen(ScreenName name) { return screens[static_cast<std::size_t>(name)]; }
+
+    std::vector<std::string> shownScreens() const
+    {
+        std::vector<std::string> shown;
+        for (const FakeScreen &s : screens) {
+            if (s.current == ScreenState::Shown)
+                shown.push_back(s.name);
+        }
+        return shown;
+    }
+
+    Log log;
+    int depth = 0;
+    int deepest = 0;
+    // In ScreenName order.
+    std::array<FakeScreen, 8> screens{
+        FakeScreen{"Start", log, depth, deepest},    FakeScreen{"St", log, depth, deepest},
+        FakeScreen{"Var_1", log, depth, deepest},    FakeScreen{"Var_2", log, depth, deepest},
+        FakeScreen{"Var_2gr", log, depth, deepest},  FakeScreen{"Var_1gr", log, depth, deepest},
+        FakeScreen{"Var_1gr1", log, depth, deepest}, FakeScreen{"Stp", log, depth, deepest},
+    };
+};
+
+const Log hidesInOrder{"hide St",      "hide Start",    "hide Var_1",  "hide Var_2",
+                       "hide Var_1gr", "hide Var_1gr1", "hide Var_2gr"};
+
+Log prepareHideShow(const std::string &name)
+{
+    Log steps{"prepare " + name};
+    steps.insert(steps.end(), hidesInOrder.begin(), hidesInOrder.end());
+    steps.push_back("show " + name);
+    return steps;
+}
+
+struct DispatchCase
+{
+    qint16 kind;
+    std::string target;
+    Log steps;
+};
+
+TEST_F(DispatchTest, ShowCurrentScreenRunsTheStepsOfTheKindsRowAndLeavesOnlyTheTargetShown)
+{
+    Log graphSteps = hidesInOrder;
+    graphSteps.insert(graphSteps.end(), {"show Var_2gr", "prepare Var_2gr"});
+    const DispatchCase cases[] = {
+        {BlockIntro, "St", prepareHideShow("St")},
+        {TextChoice, "Var_1", prepareHideShow("Var_1")},
+        {NumericAnswer, "Var_2", prepareHideShow("Var_2")},
+        {GraphAnswer, "Var_2gr", graphSteps},
+        {PictureList, "Var_1gr", prepareHideShow("Var_1gr")},
+        {PictureGrid, "Var_1gr1", prepareHideShow("Var_1gr1")},
+        {FinalResult, "Stp", prepareHideShow("Stp")},
+    };
+    for (const DispatchCase &c : cases) {
+        SCOPED_TRACE(c.kind);
+        for (FakeScreen &s : screens)
+            s.current = ScreenState::Hidden;
+        screen(ScreenName::Start).current = ScreenState::Shown;
+        Module1::runState.screenKind = c.kind;
+
+        // From another screen, then again while the target is the one on display.
+        for (int pass = 0; pass < 2; ++pass) {
+            SCOPED_TRACE(pass);
+            log.clear();
+            Module1::showCurrentScreen();
+            EXPECT_EQ(log, c.steps);
+            EXPECT_EQ(shownScreens(), Log{c.target});
+        }
+    }
+}
+
+TEST_F(DispatchTest, AnUnknownKindLeavesEveryScreenAlone)
+{
+    for (const qint16 kind : {qint16{6}, qint16{9}, qint16{11}, qint16{-1}}) {
+        SCOPED_TRACE(kind);
+        Module1::runState.screenKind = kind;
+        Module1::showCurrentScreen();
+    }
+    EXPECT_EQ(log, Log{});
+    EXPECT_EQ(shownScreens(), Log{"Start"});
+}
+
+TEST_F(DispatchTest, HideAllScreensNeverTouchesStp)
+{
+    for (FakeScreen &s : screens)
+        s.current = ScreenState::Shown;
+    Module1::hideAllScreens();
+    EXPECT_EQ(log, hidesInOrder);
+    EXPECT_EQ(shownScreens(), Log{"Stp"});
+}
+
+TEST_F(DispatchTest, CloseAllScreensClosesInOrderAndRunsEachHandlerOnce)
+{
+    Module1::closeAllScreens();
+
+    const Log expected{"close Var_2gr", "close Start",     "close St",       "close Var_1",
+                       "close Var_2",   "close Var_1gr",   "close Var_1gr1", "close Stp",
+                       "closed Stp",    "closed Var_1gr1", "closed Var_1gr", "closed Var_2",
+                       "closed Var_1",  "closed St",       "closed Start",   "closed Var_2gr"};
+    EXPECT_EQ(log, expected);
+    EXPECT_EQ(deepest, 8);
+    for (const FakeScreen &s : screens) {
+        EXPECT_EQ(s.closeHandlerRuns, 1) << s.name;
+        EXPECT_EQ(s.current, ScreenState::Closed) << s.name;
+    }
+    EXPECT_TRUE(Module1::allScreensClosed());
+
+    // A closed screen is never prepared or shown again.
+    log.clear();
+    Module1::runState.screenKind = TextChoice;
+    Module1::showCurrentScreen();
+    Module1::closeAllScreens();
+    EXPECT_EQ(log, Log{});
+}
+
+TEST_F(DispatchTest, ClosingOneScreenClosesTheRestInOrder)
+{
+    screen(ScreenName::Var_1).close();
+
+    const Log closes(log.begin(), log.begin() + 8);
+    EXPECT_EQ(closes, (Log{"close Var_1", "close Var_2gr", "close Start", "close St", "close Var_2",
+                           "close Var_1gr", "close Var_1gr1", "close Stp"}));
+    EXPECT_EQ(log.back(), "closed Var_1");
+    for (const FakeScreen &s : screens)
+        EXPECT_EQ(s.closeHandlerRuns, 1) << s.name;
+    EXPECT_TRUE(Module1::allScreensClosed());
+}
+
+TEST_F(DispatchTest, ScreensNeverCreatedAreSkippedOnClose)
+{
+    for (ScreenName name :
+         {ScreenName::Var_2gr, ScreenName::Var_1gr, ScreenName::Var_1gr1, ScreenName::Stp})
+        screen(name).current = ScreenState::NotCreated;
+
+    Module1::closeAllScreens();
+
+    const Log closes(log.begin(), log.begin() + 4);
+    EXPECT_EQ(closes, (Log{"close Start", "close St", "close Var_1", "close Var_2"}));
+    EXPECT_EQ(log.size(), 8u);
+    EXPECT_EQ(screen(ScreenName::Stp).closeHandlerRuns, 0);
+    EXPECT_EQ(screen(ScreenName::Stp).current, ScreenState::NotCreated);
+    EXPECT_TRUE(Module1::allScreensClosed());
+}
+
+TEST_F(DispatchTest, WithoutRegisteredScreensNothingHappens)
+{
+    for (ScreenName name : allNames)
+        Module1::registerScreen(name, nullptr);
+
+    for (const qint16 kind : {BlockIntro, TextChoice, NumericAnswer, GraphAnswer, PictureList,
+                              PictureGrid, FinalResult}) {
+        Module1::runState.screenKind = kind;
+        Module1::showCurrentScreen();
+    }
+    Module1::hideAllScreens();
+    Module1::closeAllScreens();
+    EXPECT_EQ(log, Log{});
+    EXPECT_TRUE(Module1::allScreensClosed());
+}
+
+} // namespace
