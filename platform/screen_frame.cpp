@@ -5,11 +5,12 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QPushButton>
 #include <QScreen>
 
 ScreenFrame::ScreenFrame(QWidget *parent)
-    : QDialog(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                          Qt::WindowCloseButtonHint)
+    : QDialog(parent,
+              Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
 {
     setWindowTitle(QStringLiteral("ORVEL TEST"));
     setFixedSize(twipsSize(12915, 7620));
@@ -35,10 +36,23 @@ ScreenState ScreenFrame::lifecycle() const
 
 void ScreenFrame::setVisible(bool visible)
 {
+    if (visible) {
+        // A dialog makes every push button auto-default, so Enter would press a focused
+        // button or promote the first one to default. Enter presses only the button a screen
+        // marks as its default.
+        for (QPushButton *button : findChildren<QPushButton *>())
+            button->setAutoDefault(false);
+    }
     if (visible && !centred) {
         centred = true;
-        if (const QScreen *display = screen())
-            move(display->availableGeometry().center() - rect().center());
+        // The frame's margins are known once the platform window exists; move() places the
+        // frame, so the frame is what gets centred.
+        create();
+        if (const QScreen *display = screen()) {
+            QRect frame({}, frameGeometry().size());
+            frame.moveCenter(display->availableGeometry().center());
+            move(frame.topLeft());
+        }
     }
     QDialog::setVisible(visible);
 }

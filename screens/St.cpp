@@ -30,7 +30,6 @@ St::St(QWidget *parent) : ScreenFrame(parent)
     Command1->setObjectName(QStringLiteral("Command1"));
     Command1->setGeometry(twipsRect(3360, 5280, 6255, 735));
     Command1->setFont(arialFont(12));
-    Command1->setAutoDefault(false);
     connect(Command1, &QPushButton::clicked, this, &St::onCommand1Clicked);
 }
 
@@ -42,8 +41,8 @@ void St::St_1()
                     QStringLiteral(" ") + countWord);
     switch (run.blockNumber) {
     case 1:
-        Label1->setText(QStringLiteral(
-            "Блок 1. Основні поняття і визначення. Позначення фізичних величин."));
+        Label1->setText(
+            QStringLiteral("Блок 1. Основні поняття і визначення. Позначення фізичних величин."));
         Label2->setText(QStringLiteral(" "));
         break;
     case 2:

@@ -35,7 +35,6 @@ Start::Start(QWidget *parent) : ScreenFrame(parent)
     Command1->setObjectName(QStringLiteral("Command1"));
     Command1->setGeometry(twipsRect(2880, 5160, 6255, 735));
     Command1->setFont(arialFont(12));
-    Command1->setAutoDefault(false);
     Command1->setDefault(true);
     connect(Command1, &QPushButton::clicked, this, &Start::onCommand1Clicked);
 }

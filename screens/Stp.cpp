@@ -5,6 +5,7 @@
 #include "platform/fonts.h"
 #include "platform/twips.h"
 
+#include <QCloseEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QTimer>
@@ -31,16 +32,16 @@ Stp::Stp(QWidget *parent) : ScreenFrame(parent)
     setObjectName(QStringLiteral("Stp"));
 
     Label1 = centredLabel(this, QStringLiteral("Label1"), twipsRect(1200, 840, 10935, 975), 18);
-    Label2 = centredLabel(this, QStringLiteral("Label2"), twipsRect(1080, 2400, 11175, 1215), 14.25);
+    Label2 =
+        centredLabel(this, QStringLiteral("Label2"), twipsRect(1080, 2400, 11175, 1215), 14.25);
     Label3 = centredLabel(this, QStringLiteral("Label3"), twipsRect(2880, 3960, 6255, 855), 14.25);
 
     Command1 = new QPushButton(QStringLiteral("Закінчити  тест"), this);
     Command1->setObjectName(QStringLiteral("Command1"));
     Command1->setGeometry(twipsRect(2880, 5160, 6255, 735));
     Command1->setFont(arialFont(12));
-    Command1->setAutoDefault(false);
     Command1->setDefault(true);
-    connect(Command1, &QPushButton::clicked, this, [] { Module1::closeAllScreens(); });
+    connect(Command1, &QPushButton::clicked, this, &Module1::closeAllScreens);
 
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
@@ -77,4 +78,10 @@ void Stp::onTimer1Tick()
         Label3->setText(QStringLiteral("  "));
         blinkPhase = 0;
     }
+}
+
+void Stp::closeEvent(QCloseEvent *event)
+{
+    Timer1->stop();
+    ScreenFrame::closeEvent(event);
 }

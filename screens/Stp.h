@@ -17,6 +17,9 @@ public:
     void Stp_1();
     void prepare() override { Stp_1(); }
 
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
 private:
     void onTimer1Tick();
 

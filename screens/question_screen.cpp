@@ -21,8 +21,8 @@ QString attemptsLeftName(int left)
 
 } // namespace
 
-QuestionScreen::QuestionScreen(const std::array<int, 5> &designedShapeLefts,
-                               bool command1IsDefault, QWidget *parent)
+QuestionScreen::QuestionScreen(const std::array<int, 5> &designedShapeLefts, bool command1IsDefault,
+                               QWidget *parent)
     : ScreenFrame(parent)
 {
     for (std::size_t i = 0; i < Shape.size(); ++i) {
@@ -40,14 +40,12 @@ QuestionScreen::QuestionScreen(const std::array<int, 5> &designedShapeLefts,
     Command1->setObjectName(QStringLiteral("Command1"));
     Command1->setGeometry(twipsRect(600, 6720, 4095, 735));
     Command1->setFont(arialFont(12));
-    Command1->setAutoDefault(false);
     Command1->setDefault(command1IsDefault);
 
     Command2 = new QPushButton(QStringLiteral("Далі"), this);
     Command2->setObjectName(QStringLiteral("Command2"));
     Command2->setGeometry(twipsRect(7440, 6720, 4095, 735));
     Command2->setFont(arialFont(12));
-    Command2->setAutoDefault(false);
 
     connect(Command1, &QPushButton::clicked, this, &QuestionScreen::onCommand1Clicked);
     connect(Command2, &QPushButton::clicked, this, &QuestionScreen::onCommand2Clicked);
@@ -95,9 +93,9 @@ void QuestionScreen::applyAnswerOutcome(bool correct)
         --run.attemptsLeft;
         if (run.attemptsLeft == 0) {
             Module1::hideAllScreens();
-            if (ScreenPort *final = Module1::screen(ScreenName::Stp)) {
-                final->show();
-                final->prepare();
+            if (ScreenPort *finalScreen = Module1::screen(ScreenName::Stp)) {
+                finalScreen->show();
+                finalScreen->prepare();
             }
         }
     }
@@ -107,8 +105,8 @@ void QuestionScreen::applyAnswerOutcome(bool correct)
 
 void QuestionScreen::onCommand1Clicked()
 {
-    // A disabled button takes no press; the guard also covers a programmatic click().
-    if (!Command1->isEnabled() || Module1::runState.attemptsLeft == 0)
+    // No answer is taken once the attempts are gone.
+    if (Module1::runState.attemptsLeft == 0)
         return;
     applyAnswerOutcome(judgeAnswer());
 }

@@ -11,7 +11,8 @@ build="${ORVEL_BUILD_DIR:-$root/build}"
 packages=(cmake g++ make qt6-base-dev qt6-base-dev-tools libgl-dev fonts-liberation)
 # Tests, benchmarks and the real-window and sandbox checks.
 test_packages=(libgtest-dev libbenchmark-dev xvfb xauth xdotool x11-utils imagemagick
-               python3-xlib strace clang libclang-rt-14-dev)
+               python3-xlib strace clang libclang-rt-14-dev
+               llvm-14)  # llvm-symbolizer: file and line in sanitizer reports
 
 install_missing() {
     local missing=()
@@ -24,7 +25,7 @@ install_missing() {
     [ "$(id -u)" -ne 0 ] && sudo=(sudo)
     echo "Installing: ${missing[*]}"
     "${sudo[@]}" apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends \
+    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq \
         "${missing[@]}" >/dev/null
 }
 
@@ -43,6 +44,14 @@ test)
     install_missing "${packages[@]}" "${test_packages[@]}"
     configure_and_build -DORVEL_BUILD_TESTS=ON
     ctest --test-dir "$build" --output-on-failure --parallel "$(nproc)"
+
+    # Second stage: every test again, built by clang with AddressSanitizer and
+    # UndefinedBehaviorSanitizer, and the fuzz targets' bounded runs.
+    build="${ORVEL_ASAN_BUILD_DIR:-$root/build-asan}"
+    CC=clang CXX=clang++ configure_and_build -DORVEL_BUILD_TESTS=ON -DORVEL_SANITIZE=ON \
+        -DORVEL_FUZZ=ON -DORVEL_BUILD_BENCH=OFF
+    ASAN_SYMBOLIZER_PATH=/usr/lib/llvm-14/bin/llvm-symbolizer UBSAN_OPTIONS=print_stacktrace=1 \
+        ctest --test-dir "$build" --output-on-failure --parallel "$(nproc)"
     ;;
 *)
     echo "usage: $0 run|test" >&2

@@ -1,0 +1,96 @@
+#pragma once
+
+// Helpers the screen tests share: finding controls, seeing which screens are up, pressing
+// keys the way the window system delivers them, and watching closes and shows.
+
+#include "engine/module1.h"
+#include "platform/screen_frame.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QHash>
+#include <QStringList>
+#include <QTest>
+#include <QTimer>
+#include <QWidget>
+#include <QWindow>
+
+namespace screen_test {
+
+// A control by objectName; a missing one ends the test program, since nothing after it
+// could mean anything.
+template <class Control> Control *control(const QWidget &screen, const char *name)
+{
+    auto *found = screen.findChild<Control *>(QLatin1String(name));
+    if (!found)
+        qFatal("%s has no control %s", qPrintable(screen.objectName()), name);
+    return found;
+}
+
+// objectNames of the visible top-level windows, sorted.
+inline QStringList visibleScreens()
+{
+    QStringList names;
+    for (const QWidget *window : QApplication::topLevelWidgets()) {
+        if (window->isVisible())
+            names << window->objectName();
+    }
+    names.sort();
+    return names;
+}
+
+// Shows a screen as the pupil gets it: visible, active, with keyboard focus inside.
+inline bool bringUp(QWidget &screen)
+{
+    screen.show();
+    screen.activateWindow();
+    return QTest::qWaitForWindowActive(&screen);
+}
+
+// A key through the window system, so it reaches the focused control as a real one does.
+inline void pressKey(QWidget &screen, Qt::Key key)
+{
+    QTest::keyClick(screen.windowHandle(), key);
+}
+
+// Counts Close events and records Show events of every screen frame in the application.
+class ScreenWatch final : public QObject
+{
+public:
+    ScreenWatch() { qApp->installEventFilter(this); }
+    ~ScreenWatch() override { qApp->removeEventFilter(this); }
+
+    int closes(const QObject *screen) const { return closeCounts.value(screen); }
+    QStringList shown;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (qobject_cast<ScreenFrame *>(watched)) {
+            if (event->type() == QEvent::Close)
+                ++closeCounts[watched];
+            else if (event->type() == QEvent::Show)
+                shown << watched->objectName();
+        }
+        return false;
+    }
+
+private:
+    QHash<const QObject *, int> closeCounts;
+};
+
+// Runs the event loop until the program ends, with action posted as its first event.
+// Returns the exit code, or -1 when the program did not end within a few seconds.
+template <class Action> int runUntilExit(Action action)
+{
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, qApp, [] { QCoreApplication::exit(-1); });
+    guard.start(5000);
+    QTimer::singleShot(0, qApp, action);
+    const int status = QApplication::exec();
+    guard.stop();
+    return status;
+}
+
+} // namespace screen_test

@@ -1,0 +1,271 @@
+// The common frame of all eight screens, the dispatch between them, and the end of the program
+// when any of them is closed.
+#include "screen_test_support.h"
+
+#include "engine/module1.h"
+#include "screens/St.h"
+#include "screens/Start.h"
+#include "screens/Stp.h"
+#include "screens/Var_1.h"
+#include "screens/Var_1gr.h"
+#include "screens/Var_1gr1.h"
+#include "screens/Var_2.h"
+#include "screens/Var_2gr.h"
+#include "screens/screen_set.h"
+
+#include <QFile>
+#include <QPushButton>
+#include <QScreen>
+#include <QTemporaryFile>
+#include <QTest>
+#include <QTimer>
+
+#include <array>
+#include <memory>
+
+using namespace screen_test;
+
+namespace {
+
+constexpr std::array allScreens{ScreenName::Start,    ScreenName::St,      ScreenName::Var_1,
+                                ScreenName::Var_2,    ScreenName::Var_2gr, ScreenName::Var_1gr,
+                                ScreenName::Var_1gr1, ScreenName::Stp};
+
+ScreenFrame &create(ScreenSet &screens, ScreenName name)
+{
+    switch (name) {
+    case ScreenName::Start:
+        return screens.start();
+    case ScreenName::St:
+        return screens.st();
+    case ScreenName::Var_1:
+        return screens.var1();
+    case ScreenName::Var_2:
+        return screens.var2();
+    case ScreenName::Var_2gr:
+        return screens.var2gr();
+    case ScreenName::Var_1gr:
+        return screens.var1gr();
+    case ScreenName::Var_1gr1:
+        return screens.var1gr1();
+    case ScreenName::Stp:
+        break;
+    }
+    return screens.stp();
+}
+
+void pressButton(ScreenFrame &screen)
+{
+    QTest::mouseClick(control<QPushButton>(screen, "Command1"), Qt::LeftButton);
+}
+
+} // namespace
+
+class DispatchAndClose : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<ScreenSet> screens;
+
+private slots:
+    void init()
+    {
+        Module1::runState = RunState{};
+        screens = std::make_unique<ScreenSet>();
+    }
+    void cleanup()
+    {
+        screens.reset();
+        Module1::runState = RunState{};
+    }
+
+    void frame_data()
+    {
+        QTest::addColumn<ScreenName>("name");
+        for (const ScreenName name : allScreens)
+            QTest::addRow("%d", int(name)) << name;
+    }
+
+    void frame()
+    {
+        QFETCH(ScreenName, name);
+        ScreenFrame &screen = create(*screens, name);
+        QCOMPARE(screen.windowTitle(), QStringLiteral("ORVEL TEST"));
+        // A tool window stays out of the taskbar.
+        QCOMPARE(screen.windowType(), Qt::Tool);
+        const Qt::WindowFlags flags = screen.windowFlags();
+        QVERIFY(flags.testFlags(Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                                Qt::WindowCloseButtonHint));
+        for (const Qt::WindowType absent :
+             {Qt::WindowMinimizeButtonHint, Qt::WindowMaximizeButtonHint,
+              Qt::WindowContextHelpButtonHint, Qt::WindowShadeButtonHint, Qt::FramelessWindowHint})
+            QVERIFY2(!flags.testFlag(absent), qPrintable(QString::number(absent, 16)));
+        QCOMPARE(screen.minimumSize(), QSize(861, 508));
+        QCOMPARE(screen.maximumSize(), QSize(861, 508));
+        QVERIFY(!screen.isModal());
+
+        screen.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&screen));
+        QCOMPARE(screen.size(), QSize(861, 508));
+        // The background is the button face, also where no control covers it.
+        const QImage picture = screen.grab().toImage();
+        const QColor face = QApplication::palette().color(QPalette::Button);
+        for (const QPoint corner : {QPoint(1, 1), QPoint(859, 506)})
+            QCOMPARE(picture.pixelColor(corner * picture.devicePixelRatio()), face);
+    }
+
+    void centredOnFirstShowOnly()
+    {
+        Start &start = screens->start();
+        start.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&start));
+        const QPoint offset =
+            start.frameGeometry().center() - start.screen()->availableGeometry().center();
+        QVERIFY2(offset.manhattanLength() <= 1,
+                 qPrintable(QStringLiteral("off by %1,%2").arg(offset.x()).arg(offset.y())));
+        const QPoint moved = start.pos() + QPoint(40, 30);
+        start.move(moved);
+        start.hide();
+        start.show();
+        QCOMPARE(start.pos(), moved);
+    }
+
+    void oneScreenVisibleAfterEveryDispatch()
+    {
+        screens->start().show();
+        QCOMPARE(visibleScreens(), QStringList{"Start"});
+        struct Step
+        {
+            qint16 entry;
+            qint16 kindOverride;
+            const char *visible;
+        };
+        // Entries of the script, each screen twice in a row; kind 4 has no entry of its own
+        // and takes the picture options of 130.
+        const std::array steps{
+            Step{10, -1, "St"},
+            Step{10, -1, "St"},
+            Step{55, -1, "Var_1"},
+            Step{60, -1, "Var_1"},
+            Step{130, -1, "Var_1gr1"},
+            Step{140, -1, "Var_1gr1"},
+            Step{130, PictureList, "Var_1gr"},
+            Step{130, PictureList, "Var_1gr"},
+            Step{310, -1, "Var_2"},
+            Step{320, -1, "Var_2"},
+            Step{360, -1, "Var_2gr"},
+            Step{360, -1, "Var_2gr"},
+            Step{200, -1, "St"},
+            Step{1001, -1, "Stp"},
+            Step{1001, -1, "Stp"},
+        };
+        Module1::runState.attemptsTotal = 5;
+        Module1::runState.attemptsLeft = 5;
+        for (const Step &step : steps) {
+            Module1::runState.scriptPos = step.entry;
+            Module1::advanceScript();
+            if (step.kindOverride >= 0)
+                Module1::runState.screenKind = step.kindOverride;
+            Module1::showCurrentScreen();
+            QVERIFY2(visibleScreens() == QStringList{step.visible},
+                     qPrintable(QStringLiteral("entry %1: %2 visible")
+                                    .arg(step.entry)
+                                    .arg(visibleScreens().join(u','))));
+        }
+        // A kind outside the list leaves the screen on display, and hideAllScreens keeps Stp.
+        Module1::runState.screenKind = 6;
+        Module1::showCurrentScreen();
+        Module1::hideAllScreens();
+        QCOMPARE(visibleScreens(), QStringList{"Stp"});
+    }
+
+    void closing_data()
+    {
+        QTest::addColumn<QString>("stage");
+        QTest::addColumn<QString>("how");
+
+        QTest::newRow("Start before the test, close box") << "start"
+                                                          << "close box";
+        QTest::newRow("question screen mid-test, close box") << "question"
+                                                             << "close box";
+        QTest::newRow("final screen, close box") << "final"
+                                                 << "close box";
+        QTest::newRow("final screen, its button") << "final"
+                                                  << "button";
+        QTest::newRow("final screen, Enter") << "final"
+                                             << "Enter";
+    }
+
+    void closing()
+    {
+        QFETCH(QString, stage);
+        QFETCH(QString, how);
+
+        ScreenFrame *visible = &screens->start();
+        QVERIFY(bringUp(*visible));
+        if (stage != QLatin1String("start")) {
+            // Through the block screen to the first question; Stp and Var_2 exist unseen.
+            pressButton(*visible);
+            pressButton(screens->st());
+            visible = &screens->var1();
+            screens->stp();
+            screens->var2();
+        }
+        if (stage == QLatin1String("final")) {
+            Module1::runState.scriptPos = 1001;
+            Module1::advanceScript();
+            Module1::showCurrentScreen();
+            visible = &screens->stp();
+            QVERIFY(control<QTimer>(*visible, "Timer1")->isActive());
+        }
+        QCOMPARE(visibleScreens(), QStringList{visible->objectName()});
+        QVERIFY(bringUp(*visible));
+
+        ScreenWatch watch;
+        const int status = runUntilExit([visible, how] {
+            if (how == QLatin1String("button"))
+                pressButton(*visible);
+            else if (how == QLatin1String("Enter"))
+                pressKey(*visible, Qt::Key_Return);
+            else
+                visible->windowHandle()->close();
+        });
+
+        QCOMPARE(status, 0);
+        QVERIFY(Module1::allScreensClosed());
+        QVERIFY(visibleScreens().isEmpty());
+        QVERIFY2(watch.shown.isEmpty(), qPrintable(watch.shown.join(u',')));
+        for (const ScreenName name : allScreens) {
+            const ScreenFrame *screen = screens->existing(name);
+            if (!screen)
+                continue;
+            QCOMPARE(screen->lifecycle(), ScreenState::Closed);
+            QVERIFY2(watch.closes(screen) == 1, qPrintable(screen->objectName()));
+        }
+        if (stage == QLatin1String("start")) {
+            for (const ScreenName name : allScreens)
+                QCOMPARE(screens->existing(name) != nullptr, name == ScreenName::Start);
+        }
+        if (const ScreenFrame *stp = screens->existing(ScreenName::Stp))
+            QVERIFY(!control<QTimer>(*stp, "Timer1")->isActive());
+    }
+};
+
+int main(int argc, char *argv[])
+{
+    // The offscreen display is 800 pixels wide by default, narrower than a screen, and a window
+    // wider than its display is not centred; give it the size of a school computer's display.
+    QTemporaryFile display;
+    if (qgetenv("QT_QPA_PLATFORM") == "offscreen" && display.open()) {
+        display.write(R"({"screens": [{"name": "display", "x": 0, "y": 0, "width": 1280,
+                          "height": 1024, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
+        display.flush();
+        qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + QFile::encodeName(display.fileName()));
+    }
+    QApplication app(argc, argv);
+    DispatchAndClose test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "test_dispatch_and_close.moc"
