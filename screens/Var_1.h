@@ -1,8 +1,9 @@
 #pragma once
 
-#include "screens/question_screen.h"
+#include "screens/choice_screen.h"
 
-class Var_1 : public QuestionScreen
+// Choice among option texts.
+class Var_1 : public ChoiceScreen
 {
     Q_OBJECT
 
@@ -11,8 +12,4 @@ public:
 
     void variant_1();
     void prepare() override { variant_1(); }
-
-protected:
-    bool judgeAnswer() override;
-    void resetAnswerControls() override;
 };

@@ -1,19 +1,19 @@
 #include "screens/Var_1gr.h"
 
-Var_1gr::Var_1gr(QWidget *parent) : QuestionScreen({9960, 10440, 10920, 11400, 11880}, false, parent)
+namespace {
+
+const ChoiceScreen::BoxPlaces boxPlaces{{QPoint(480, 1560), QPoint(480, 2400), QPoint(480, 3240),
+                                         QPoint(480, 4080), QPoint(480, 4920), QPoint(480, 5760)},
+                                        QSize(7095, 800)};
+
+} // namespace
+
+Var_1gr::Var_1gr(QWidget *parent) : PictureChoiceScreen(boxPlaces, false, parent)
 {
     setObjectName(QStringLiteral("Var_1gr"));
 }
 
 void Var_1gr::variant_1gr()
 {
-    drawAttemptIndicator();
-    finishPreparation();
+    preparePictureChoice();
 }
-
-bool Var_1gr::judgeAnswer()
-{
-    return false;
-}
-
-void Var_1gr::resetAnswerControls() {}

@@ -1,8 +1,9 @@
 #pragma once
 
-#include "screens/question_screen.h"
+#include "screens/choice_screen.h"
 
-class Var_1gr : public QuestionScreen
+// Choice among pictures in one column; no default button and no highlight.
+class Var_1gr : public PictureChoiceScreen
 {
     Q_OBJECT
 
@@ -11,8 +12,4 @@ public:
 
     void variant_1gr();
     void prepare() override { variant_1gr(); }
-
-protected:
-    bool judgeAnswer() override;
-    void resetAnswerControls() override;
 };

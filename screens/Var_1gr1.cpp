@@ -1,19 +1,28 @@
 #include "screens/Var_1gr1.h"
 
-Var_1gr1::Var_1gr1(QWidget *parent) : QuestionScreen({9960, 10440, 10920, 11400, 11880}, true, parent)
+#include "platform/picture_check_box.h"
+
+namespace {
+
+// Two columns, three rows.
+const ChoiceScreen::BoxPlaces boxPlaces{{QPoint(480, 1560), QPoint(3840, 1560), QPoint(480, 3240),
+                                         QPoint(3840, 3240), QPoint(480, 4920), QPoint(3840, 4920)},
+                                        QSize(3000, 1500)};
+
+} // namespace
+
+Var_1gr1::Var_1gr1(QWidget *parent) : PictureChoiceScreen(boxPlaces, true, parent)
 {
     setObjectName(QStringLiteral("Var_1gr1"));
+    // toggled, not clicked: the preparation unchecking a ticked box must turn it white too.
+    for (std::size_t i = 0; i < Check.size(); ++i) {
+        PictureCheckBox *box = pictureBox(i);
+        connect(box, &QAbstractButton::toggled, box,
+                [box](bool checked) { box->setBackgroundColor(checked ? blue : white); });
+    }
 }
 
 void Var_1gr1::variant_1gr1()
 {
-    drawAttemptIndicator();
-    finishPreparation();
+    preparePictureChoice();
 }
-
-bool Var_1gr1::judgeAnswer()
-{
-    return false;
-}
-
-void Var_1gr1::resetAnswerControls() {}

@@ -1,18 +1,17 @@
 #pragma once
 
-#include "screens/question_screen.h"
+#include "screens/choice_screen.h"
 
-class Var_1gr1 : public QuestionScreen
+// Choice among pictures in a grid of two columns; a ticked box turns blue.
+class Var_1gr1 : public PictureChoiceScreen
 {
     Q_OBJECT
 
 public:
+    static constexpr QColor white{255, 255, 255};
+
     explicit Var_1gr1(QWidget *parent = nullptr);
 
     void variant_1gr1();
     void prepare() override { variant_1gr1(); }
-
-protected:
-    bool judgeAnswer() override;
-    void resetAnswerControls() override;
 };

@@ -1,0 +1,38 @@
+#include "platform/wrapping_check_box.h"
+
+#include <QStyleOptionButton>
+#include <QStylePainter>
+
+namespace {
+
+constexpr int captionFlags = Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap;
+
+} // namespace
+
+WrappingCheckBox::WrappingCheckBox(QWidget *parent) : QCheckBox(parent) {}
+
+QRect WrappingCheckBox::captionRect() const
+{
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    return style()->subElementRect(QStyle::SE_CheckBoxContents, &option, this);
+}
+
+void WrappingCheckBox::paintEvent(QPaintEvent *)
+{
+    QStylePainter painter(this);
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    // The style draws the indicator (and its focus frame) only; the caption is laid out here
+    // because the style would put it on one line.
+    const QString caption = option.text;
+    option.text.clear();
+    painter.drawControl(QStyle::CE_CheckBox, option);
+    painter.drawItemText(captionRect(), captionFlags, option.palette, isEnabled(), caption,
+                         foregroundRole());
+}
+
+bool WrappingCheckBox::hitButton(const QPoint &pos) const
+{
+    return rect().contains(pos);
+}

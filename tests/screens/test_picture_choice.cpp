@@ -1,0 +1,344 @@
+// The two picture choice screens: drawn pictures on the boxes, the none box after them, the
+// verdict, the blue highlight of the grid screen, and pictures fitted into small boxes.
+#include "screen_test_support.h"
+#include "scripted_random.h"
+
+#include "engine/choice_rules.h"
+#include "engine/module1.h"
+#include "platform/picture_check_box.h"
+#include "platform/picture_loading.h"
+#include "screens/Var_1gr.h"
+#include "screens/Var_1gr1.h"
+#include "screens/screen_set.h"
+
+#include <QAccessible>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+
+#include <memory>
+
+using namespace screen_test;
+
+namespace {
+
+const QString right = QStringLiteral("Правильно");
+const QString wrong = QStringLiteral("Помилка");
+const QColor white{255, 255, 255};
+const QColor blue{0, 0, 255};
+
+double drawOf(int pick, int poolSize)
+{
+    return (pick - 0.5) / poolSize;
+}
+
+void feedPicks(ScriptedRandom &random, const QList<int> &picks, int poolSize)
+{
+    for (const int pick : picks)
+        random.feed(drawOf(pick, poolSize));
+}
+
+// Loads a script entry and lets the engine bring up the screen of kind.
+void dispatchEntry(qint16 position, qint16 kind)
+{
+    Module1::runState.scriptPos = position;
+    Module1::advanceScript();
+    Module1::runState.screenKind = kind;
+    Module1::showCurrentScreen();
+}
+
+QString accessibleName(QWidget *widget)
+{
+    QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(widget);
+    return accessible ? accessible->text(QAccessible::Name) : QString();
+}
+
+// The bounding box of the dark pixels of image inside area.
+QRect inkBox(const QImage &image, const QRect &area)
+{
+    QRect box;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            if (qGray(image.pixel(x, y)) < 128)
+                box |= QRect(x, y, 1, 1);
+        }
+    }
+    return box;
+}
+
+} // namespace
+
+class PictureChoice : public QObject
+{
+    Q_OBJECT
+
+private:
+    QWidget &screen(qint16 kind) const
+    {
+        return kind == PictureList ? static_cast<QWidget &>(screens->var1gr())
+                                   : static_cast<QWidget &>(screens->var1gr1());
+    }
+    PictureCheckBox *check(qint16 kind, int number) const
+    {
+        return control<PictureCheckBox>(screen(kind),
+                                        qPrintable(QStringLiteral("Check%1").arg(number)));
+    }
+    QPushButton *command(qint16 kind, int number) const
+    {
+        return control<QPushButton>(screen(kind),
+                                    qPrintable(QStringLiteral("Command%1").arg(number)));
+    }
+    QString verdictShown(qint16 kind) const
+    {
+        return control<QLabel>(screen(kind), "Label1")->text();
+    }
+    // Box number holds the picture of id, named for screen readers by what it shows.
+    void verifyPicture(qint16 kind, int number, const QString &id) const
+    {
+        PictureCheckBox *box = check(kind, number);
+        const QString where = QStringLiteral("Check%1, picture %2").arg(number).arg(id);
+        QVERIFY2(box->picture().toImage() == loadPicture(id).toImage(), qPrintable(where));
+        QVERIFY2(box->text().isEmpty(), qPrintable(where));
+        QCOMPARE(accessibleName(box), pictureDescription(id));
+        QVERIFY2(box->isVisibleTo(&screen(kind)), qPrintable(where));
+    }
+    void verifyNoneBox(qint16 kind, int number) const
+    {
+        PictureCheckBox *box = check(kind, number);
+        QVERIFY(box->picture().isNull());
+        QCOMPARE(box->text(), noneOptionText);
+        QCOMPARE(accessibleName(box), noneOptionText);
+        QVERIFY(box->isVisibleTo(&screen(kind)));
+    }
+    void tick(qint16 kind, const QList<int> &boxes) const
+    {
+        for (const int number : boxes)
+            check(kind, number)->setChecked(true);
+    }
+
+    std::unique_ptr<ScreenSet> screens;
+
+private slots:
+    void init()
+    {
+        Module1::runState = RunState{};
+        Module1::runState.attemptsLeft = 5;
+        Module1::runState.attemptsTotal = 5;
+        screens = std::make_unique<ScreenSet>();
+    }
+    void cleanup()
+    {
+        screens.reset();
+        Module1::runState = RunState{};
+    }
+
+    // Entry 130 through the engine: kind 5 as the script names it, and kind 4, which no
+    // entry names, on the list screen; the same draw shows the same and is judged the same.
+    void lettersOnEitherScreen_data()
+    {
+        QTest::addColumn<qint16>("kind");
+        QTest::addColumn<QString>("screenName");
+        QTest::addColumn<bool>("enterAnswers");
+
+        QTest::newRow("grid, kind 5") << qint16(PictureGrid) << "Var_1gr1" << true;
+        QTest::newRow("list, kind 4") << qint16(PictureList) << "Var_1gr" << false;
+    }
+    void lettersOnEitherScreen()
+    {
+        QFETCH(qint16, kind);
+        QFETCH(QString, screenName);
+        QFETCH(bool, enterAnswers);
+
+        ScriptedRandom random;
+        feedPicks(random, {3, 3, 1, 4, 1, 2}, 4);
+        dispatchEntry(130, kind);
+
+        QCOMPARE(visibleScreens(), QStringList{screenName});
+        const QStringList shownIds{"103", "101", "104", "102"};
+        for (int box = 1; box <= 4; ++box)
+            verifyPicture(kind, box, shownIds[box - 1]);
+        verifyNoneBox(kind, 5);
+        QVERIFY(!check(kind, 6)->isVisibleTo(&screen(kind)));
+        QCOMPARE(random.left(), std::size_t{0});
+        QVERIFY(!command(kind, 2)->isEnabled());
+
+        // The rounded v and the none box: correct. Enter answers only where Command1 is
+        // the default button.
+        tick(kind, {2, 5});
+        QVERIFY(bringUp(screen(kind)));
+        pressKey(screen(kind), Qt::Key_Return);
+        QCOMPARE(verdictShown(kind) == right, enterAnswers);
+        if (!enterAnswers)
+            command(kind, 1)->click();
+        QCOMPARE(verdictShown(kind), right);
+        QCOMPARE(Module1::runState.scriptPos, qint16(131));
+    }
+
+    // Entry 140 with the t (105) left out of the draw.
+    void lettersWithoutTheCorrectOne_data()
+    {
+        QTest::addColumn<QList<int>>("ticked");
+        QTest::addColumn<bool>("expected");
+
+        QTest::newRow("nothing") << QList<int>{} << true;
+        QTest::newRow("the none box") << QList<int>{5} << true;
+        QTest::newRow("a picture") << QList<int>{1} << false;
+        QTest::newRow("a picture and the none box") << QList<int>{2, 5} << false;
+    }
+    void lettersWithoutTheCorrectOne()
+    {
+        QFETCH(QList<int>, ticked);
+        QFETCH(bool, expected);
+
+        ScriptedRandom random;
+        feedPicks(random, {4, 2, 1, 3}, 5);
+        dispatchEntry(140, PictureGrid);
+        verifyNoneBox(PictureGrid, 5);
+
+        tick(PictureGrid, ticked);
+        command(PictureGrid, 1)->click();
+        QCOMPARE(verdictShown(PictureGrid), expected ? right : wrong);
+    }
+
+    // Entry 270 after 140 through "Далі": the fourth box drops its letter for the none text
+    // and the third row goes.
+    void formulasAfterLetters()
+    {
+        ScriptedRandom random;
+        feedPicks(random, {5, 1, 2, 3}, 5);
+        dispatchEntry(140, PictureGrid);
+        verifyPicture(PictureGrid, 4, "103");
+        tick(PictureGrid, {1});
+        command(PictureGrid, 1)->click();
+        QCOMPARE(verdictShown(PictureGrid), right);
+
+        Module1::runState.scriptPos = 270;
+        feedPicks(random, {3, 1, 2}, 3);
+        command(PictureGrid, 2)->click();
+
+        QCOMPARE(Module1::runState.scriptPos, qint16(270));
+        const QStringList shownIds{"113", "110", "111"};
+        for (int box = 1; box <= 3; ++box)
+            verifyPicture(PictureGrid, box, shownIds[box - 1]);
+        verifyNoneBox(PictureGrid, 4);
+        QVERIFY(!check(PictureGrid, 5)->isVisibleTo(&screen(PictureGrid)));
+        QVERIFY(!check(PictureGrid, 6)->isVisibleTo(&screen(PictureGrid)));
+        for (int box = 1; box <= 6; ++box)
+            QVERIFY(!check(PictureGrid, box)->isChecked());
+    }
+
+    // Clicks on a real window: blue only on the grid screen, and only while ticked.
+    void highlight_data()
+    {
+        QTest::addColumn<qint16>("kind");
+        QTest::addColumn<QColor>("checkedColor");
+
+        QTest::newRow("grid") << qint16(PictureGrid) << blue;
+        QTest::newRow("list") << qint16(PictureList) << white;
+    }
+    void highlight()
+    {
+        QFETCH(qint16, kind);
+        QFETCH(QColor, checkedColor);
+
+        ScriptedRandom random;
+        feedPicks(random, {2, 3, 1, 4}, 4);
+        dispatchEntry(130, kind);
+        QVERIFY(bringUp(screen(kind)));
+        PictureCheckBox *first = check(kind, 1);
+        QCOMPARE(first->backgroundColor(), white);
+        const QImage raised = first->grab().toImage();
+
+        QTest::mouseClick(first, Qt::LeftButton, {}, QPoint(4, 4));
+        QVERIFY(first->isChecked());
+        QCOMPARE(first->backgroundColor(), checkedColor);
+        QVERIFY2(first->grab().toImage() != raised, "a ticked box looks the same as before");
+        QTest::mouseClick(first, Qt::LeftButton);
+        QVERIFY(!first->isChecked());
+        QCOMPARE(first->backgroundColor(), white);
+        QVERIFY(first->grab().toImage() == raised);
+    }
+
+    // After a wrong answer "Далі" asks entry 130 again, drawn anew, unticked and all white:
+    // the preparation's own unticking takes the highlight away.
+    void reaskedQuestionComesUpUntickedAndWhite()
+    {
+        ScriptedRandom random;
+        feedPicks(random, {2, 3, 1, 4}, 4);
+        dispatchEntry(130, PictureGrid);
+        // Boxes 1 and 3 hold l and v: a wrong answer.
+        tick(PictureGrid, {1, 3, 5});
+        QCOMPARE(check(PictureGrid, 3)->backgroundColor(), blue);
+        command(PictureGrid, 1)->click();
+        QCOMPARE(verdictShown(PictureGrid), wrong);
+
+        feedPicks(random, {4, 1, 3, 2}, 4);
+        command(PictureGrid, 2)->click();
+
+        verifyPicture(PictureGrid, 1, "104");
+        verifyPicture(PictureGrid, 2, "101");
+        for (int box = 1; box <= 6; ++box) {
+            QVERIFY(!check(PictureGrid, box)->isChecked());
+            QCOMPARE(check(PictureGrid, box)->backgroundColor(), white);
+        }
+    }
+
+    // The pictures are larger than the list screen's boxes: their ink must show whole, in
+    // its proportions, and no smaller than the box requires.
+    void picturesFitTheirBoxes_data()
+    {
+        QTest::addColumn<qint16>("kind");
+        QTest::addColumn<QString>("id");
+        QTest::addColumn<bool>("shrunk");
+
+        QTest::newRow("list, letter v") << qint16(PictureList) << "101" << false;
+        QTest::newRow("list, fraction") << qint16(PictureList) << "114" << true;
+        QTest::newRow("list, one line") << qint16(PictureList) << "113" << false;
+        QTest::newRow("grid, letter l") << qint16(PictureGrid) << "102" << false;
+        QTest::newRow("grid, fraction") << qint16(PictureGrid) << "110" << false;
+    }
+    void picturesFitTheirBoxes()
+    {
+        QFETCH(qint16, kind);
+        QFETCH(QString, id);
+        QFETCH(bool, shrunk);
+
+        RunState &run = Module1::runState;
+        run.screenKind = kind;
+        run.poolSize = 2;
+        run.shownCount = 2;
+        run.optionTexts[1] = id;
+        run.optionTexts[2] = QStringLiteral("105");
+        ScriptedRandom random;
+        feedPicks(random, {1, 2}, 2);
+        Module1::showCurrentScreen();
+
+        PictureCheckBox *box = check(kind, 1);
+        const QImage image = box->grab().toImage();
+        const QRect inside = image.rect().adjusted(2, 2, -2, -2); // within the bevel
+        const QRect shown = inkBox(image, inside);
+        const QImage source = loadPicture(id).toImage();
+        const QRect ink = inkBox(source, source.rect());
+
+        QVERIFY(!shown.isEmpty());
+        QVERIFY2(inside.adjusted(1, 1, -1, -1).contains(shown), "the ink is cut at the box edge");
+        const double sourceRatio = double(ink.width()) / ink.height();
+        const double shownRatio = double(shown.width()) / shown.height();
+        QVERIFY2(qAbs(shownRatio - sourceRatio) / sourceRatio < 0.08,
+                 qPrintable(QStringLiteral("ink %1x%2 shown as %3x%4")
+                                .arg(ink.width())
+                                .arg(ink.height())
+                                .arg(shown.width())
+                                .arg(shown.height())));
+        if (shrunk) {
+            QVERIFY(shown.height() < ink.height());
+            QVERIFY2(shown.height() >= inside.height() - 10, "shrunk more than the box needs");
+        } else {
+            QVERIFY(qAbs(shown.width() - ink.width()) <= 1);
+            QVERIFY(qAbs(shown.height() - ink.height()) <= 1);
+        }
+    }
+};
+
+QTEST_MAIN(PictureChoice)
+#include "test_picture_choice.moc"

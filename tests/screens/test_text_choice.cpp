@@ -1,0 +1,359 @@
+// The text choice screen: drawn options on the boxes, the box saying none of them is right,
+// the verdict over the shown options only, and long captions that wrap inside their boxes.
+#include "screen_test_support.h"
+#include "scripted_random.h"
+
+#include "engine/choice_rules.h"
+#include "engine/module1.h"
+#include "platform/wrapping_check_box.h"
+#include "screens/Var_1.h"
+#include "screens/screen_set.h"
+
+#include <QAccessible>
+#include <QCheckBox>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <memory>
+
+using namespace screen_test;
+
+namespace {
+
+const QString right = QStringLiteral("Правильно");
+const QString wrong = QStringLiteral("Помилка");
+
+const QList<int> inOrder{1, 2, 3, 4, 5};
+
+// The draw value that picks pool slot `pick`.
+double drawOf(int pick, int poolSize)
+{
+    return (pick - 0.5) / poolSize;
+}
+
+void feedPicks(ScriptedRandom &random, const QList<int> &picks, int poolSize)
+{
+    for (const int pick : picks)
+        random.feed(drawOf(pick, poolSize));
+}
+
+// A pool of texts "option 1".."option n"; correct holds one '0' or '1' per option.
+void loadPool(const QString &correct, qint16 shownCount)
+{
+    RunState &run = Module1::runState;
+    run.screenKind = TextChoice;
+    run.questionText = QStringLiteral("Питання?");
+    run.poolSize = static_cast<qint16>(correct.size());
+    run.shownCount = shownCount;
+    for (qsizetype slot = 1; slot <= correct.size(); ++slot) {
+        run.optionTexts[static_cast<std::size_t>(slot)] = QStringLiteral("option %1").arg(slot);
+        run.optionCorrect[static_cast<std::size_t>(slot)] = correct[slot - 1] == u'1' ? 1 : 0;
+    }
+}
+
+void loadEntry(qint16 position)
+{
+    Module1::runState.scriptPos = position;
+    Module1::advanceScript();
+}
+
+QString optionText(int pick)
+{
+    return Module1::runState.optionTexts[static_cast<std::size_t>(pick)];
+}
+
+} // namespace
+
+class TextChoiceScreen : public QObject
+{
+    Q_OBJECT
+
+private:
+    QCheckBox *check(int number) const
+    {
+        return control<QCheckBox>(screens->var1(),
+                                  qPrintable(QStringLiteral("Check%1").arg(number)));
+    }
+    QPushButton *command(int number) const
+    {
+        return control<QPushButton>(screens->var1(),
+                                    qPrintable(QStringLiteral("Command%1").arg(number)));
+    }
+    QString verdictShown() const { return control<QLabel>(screens->var1(), "Label1")->text(); }
+    QList<int> visibleBoxes() const
+    {
+        QList<int> visible;
+        for (int number = 1; number <= 6; ++number) {
+            if (check(number)->isVisibleTo(&screens->var1()))
+                visible << number;
+        }
+        return visible;
+    }
+    void tick(const QList<int> &boxes) const
+    {
+        for (const int number : boxes)
+            check(number)->setChecked(true);
+    }
+
+    std::unique_ptr<ScreenSet> screens;
+
+private slots:
+    void init()
+    {
+        Module1::runState = RunState{};
+        Module1::runState.attemptsLeft = 5;
+        Module1::runState.attemptsTotal = 5;
+        screens = std::make_unique<ScreenSet>();
+    }
+    void cleanup()
+    {
+        screens.reset();
+        Module1::runState = RunState{};
+    }
+
+    // Entry 55: five of five, in the order drawn; a repeated pick is drawn again.
+    void fullPoolShowsEveryOptionOnce()
+    {
+        ScriptedRandom random;
+        loadEntry(55);
+        feedPicks(random, {3, 3, 5, 1, 5, 2, 1, 4}, 5);
+        Module1::showCurrentScreen();
+
+        Var_1 &screen = screens->var1();
+        QVERIFY(screen.isVisible());
+        QCOMPARE(control<QPlainTextEdit>(screen, "Text1")->toPlainText(),
+                 Module1::runState.questionText);
+        QVERIFY(control<QPlainTextEdit>(screen, "Text1")->isReadOnly());
+        const QList<int> shownPicks{3, 5, 1, 2, 4};
+        for (int box = 1; box <= 5; ++box)
+            QCOMPARE(check(box)->text(), optionText(shownPicks[box - 1]));
+        QCOMPARE(check(6)->text(), noneOptionText);
+        QCOMPARE(visibleBoxes(), QList<int>({1, 2, 3, 4, 5, 6}));
+        QCOMPARE(random.left(), std::size_t{0});
+        QCOMPARE(random.mixes, random.draws);
+        QVERIFY(!command(2)->isEnabled());
+        QVERIFY(command(1)->isDefault());
+    }
+
+    // One preparation after a five-box one, on the same screen.
+    void boxTable_data()
+    {
+        QTest::addColumn<qint16>("shownCount");
+        QTest::addColumn<QStringList>("captions"); // Check1..Check5
+        QTest::addColumn<QList<int>>("visible");
+
+        const QString none = noneOptionText;
+        QTest::newRow("5") << qint16(5)
+                           << QStringList{"option 1", "option 2", "option 3", "option 4",
+                                          "option 5"}
+                           << QList<int>{1, 2, 3, 4, 5, 6};
+        QTest::newRow("4 after 5")
+            << qint16(4) << QStringList{"option 1", "option 2", "option 3", "option 4", none}
+            << QList<int>{1, 2, 3, 4, 5};
+        QTest::newRow("3 after 5")
+            << qint16(3) << QStringList{"option 1", "option 2", "option 3", none, ""}
+            << QList<int>{1, 2, 3, 4};
+        QTest::newRow("2 after 5") << qint16(2) << QStringList{"option 1", "option 2", none, "", ""}
+                                   << QList<int>{1, 2, 3};
+    }
+    void boxTable()
+    {
+        QFETCH(qint16, shownCount);
+        QFETCH(QStringList, captions);
+        QFETCH(QList<int>, visible);
+
+        ScriptedRandom random;
+        loadPool(QStringLiteral("10000"), 5);
+        feedPicks(random, {5, 4, 3, 2, 1}, 5);
+        screens->var1().variant_1();
+
+        Module1::runState.shownCount = shownCount;
+        feedPicks(random, inOrder.first(shownCount), 5);
+        screens->var1().variant_1();
+
+        for (int box = 1; box <= 5; ++box)
+            QCOMPARE(check(box)->text(), captions[box - 1]);
+        QCOMPARE(visibleBoxes(), visible);
+        QCOMPARE(random.left(), std::size_t{0});
+    }
+
+    // "Далі" brings back Check3..Check5 that a shorter question hid, before the next entry
+    // is prepared; the preparation itself only ever shows Check6.
+    void nextQuestionAfterDali_data()
+    {
+        QTest::addColumn<qint16>("firstCount");
+        QTest::addColumn<qint16>("nextEntry");
+        QTest::addColumn<int>("noneBox");
+        QTest::addColumn<QList<int>>("visible");
+
+        QTest::newRow("2, then 4 of 5")
+            << qint16(2) << qint16(60) << 5 << QList<int>{1, 2, 3, 4, 5};
+        QTest::newRow("3, then 5 of 5")
+            << qint16(3) << qint16(80) << 6 << QList<int>{1, 2, 3, 4, 5, 6};
+        QTest::newRow("5, then 4 of 5")
+            << qint16(5) << qint16(60) << 5 << QList<int>{1, 2, 3, 4, 5};
+    }
+    void nextQuestionAfterDali()
+    {
+        QFETCH(qint16, firstCount);
+        QFETCH(qint16, nextEntry);
+        QFETCH(int, noneBox);
+        QFETCH(QList<int>, visible);
+
+        ScriptedRandom random;
+        loadPool(QStringLiteral("10000"), firstCount);
+        feedPicks(random, inOrder.first(firstCount), 5);
+        screens->var1().variant_1();
+        tick({1});
+        command(1)->click();
+        QCOMPARE(verdictShown(), right);
+
+        Module1::runState.scriptPos = nextEntry;
+        feedPicks(random, inOrder.first(noneBox - 1), 5);
+        command(2)->click();
+
+        QCOMPARE(check(noneBox)->text(), noneOptionText);
+        QCOMPARE(check(noneBox - 1)->text(), optionText(noneBox - 1));
+        QCOMPARE(visibleBoxes(), visible);
+        QCOMPARE(random.left(), std::size_t{0});
+    }
+
+    void verdict_data()
+    {
+        QTest::addColumn<QList<int>>("earlierPicks"); // a five-box draw before, or none
+        QTest::addColumn<QString>("correct");
+        QTest::addColumn<qint16>("shownCount");
+        QTest::addColumn<QList<int>>("picks");
+        QTest::addColumn<QList<int>>("ticked");
+        QTest::addColumn<bool>("expected");
+
+        const QList<int> none;
+        QTest::newRow("the one correct ticked")
+            << none << QStringLiteral("01000") << qint16(5) << inOrder << QList<int>{2} << true;
+        QTest::newRow("and a wrong one")
+            << none << QStringLiteral("01000") << qint16(5) << inOrder << QList<int>{2, 3} << false;
+        QTest::newRow("nothing ticked")
+            << none << QStringLiteral("01000") << qint16(5) << inOrder << none << false;
+        // Options 2 and 3 land on boxes 3 and 1.
+        const QList<int> shuffled{3, 1, 2, 5, 4};
+        QTest::newRow("two correct, both ticked")
+            << none << QStringLiteral("01100") << qint16(5) << shuffled << QList<int>{1, 3} << true;
+        QTest::newRow("two correct, one ticked")
+            << none << QStringLiteral("01100") << qint16(5) << shuffled << QList<int>{3} << false;
+        QTest::newRow("two correct, both and the none box")
+            << none << QStringLiteral("01100") << qint16(5) << shuffled << QList<int>{1, 3, 6}
+            << true;
+        // Option 2 is left out of the draw.
+        const QList<int> withoutTwo{4, 1, 5, 3};
+        QTest::newRow("correct not shown, nothing ticked")
+            << none << QStringLiteral("01000") << qint16(4) << withoutTwo << none << true;
+        QTest::newRow("correct not shown, the none box")
+            << none << QStringLiteral("01000") << qint16(4) << withoutTwo << QList<int>{5} << true;
+        QTest::newRow("correct not shown, an option")
+            << none << QStringLiteral("01000") << qint16(4) << withoutTwo << QList<int>{1} << false;
+        // Boxes 4 and 5 held correct options before; they are not read for three options.
+        QTest::newRow("stale flags above the shown count")
+            << inOrder << QStringLiteral("00011") << qint16(3) << QList<int>{1, 2, 3} << none
+            << true;
+        QTest::newRow("stale flags, the none box ticked")
+            << inOrder << QStringLiteral("00011") << qint16(3) << QList<int>{2, 3, 1}
+            << QList<int>{4} << true;
+    }
+    void verdict()
+    {
+        QFETCH(QList<int>, earlierPicks);
+        QFETCH(QString, correct);
+        QFETCH(qint16, shownCount);
+        QFETCH(QList<int>, picks);
+        QFETCH(QList<int>, ticked);
+        QFETCH(bool, expected);
+
+        ScriptedRandom random;
+        if (!earlierPicks.isEmpty()) {
+            loadPool(correct, 5);
+            feedPicks(random, earlierPicks, 5);
+            screens->var1().variant_1();
+        }
+        loadPool(correct, shownCount);
+        feedPicks(random, picks, 5);
+        screens->var1().variant_1();
+        tick(ticked);
+        command(1)->click();
+
+        QCOMPARE(verdictShown(), expected ? right : wrong);
+    }
+
+    // After a wrong answer, "Далі" asks entry 55 again: drawn anew, every box unticked.
+    void reaskedQuestionComesUpUnticked()
+    {
+        ScriptedRandom random;
+        loadEntry(55);
+        feedPicks(random, inOrder, 5);
+        Module1::showCurrentScreen();
+        tick({4, 5, 6});
+        command(1)->click();
+        QCOMPARE(verdictShown(), wrong);
+        QVERIFY(check(4)->isChecked());
+
+        feedPicks(random, {5, 4, 3, 2, 1}, 5);
+        command(2)->click();
+
+        QCOMPARE(Module1::runState.scriptPos, qint16(55));
+        for (int box = 1; box <= 5; ++box)
+            QCOMPARE(check(box)->text(), optionText(6 - box));
+        for (int box = 1; box <= 6; ++box)
+            QVERIFY2(!check(box)->isChecked(), qPrintable(QStringLiteral("Check%1").arg(box)));
+        QCOMPARE(visibleBoxes(), QList<int>({1, 2, 3, 4, 5, 6}));
+        QVERIFY(command(1)->isEnabled());
+        QVERIFY(!command(2)->isEnabled());
+    }
+
+    // The longest option of the script (entry 82, slot 6) on a real window: wrapped onto
+    // lines that all stay inside the box, named for screen readers, clickable anywhere.
+    void longCaptionWrapsInsideItsBox()
+    {
+        ScriptedRandom random;
+        loadEntry(82);
+        feedPicks(random, {6, 1, 2, 3, 4}, 7);
+        Module1::showCurrentScreen();
+        QVERIFY(bringUp(screens->var1()));
+
+        auto *box = qobject_cast<WrappingCheckBox *>(check(1));
+        QVERIFY(box);
+        QCOMPARE(box->text().size(), 104);
+        QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(box);
+        QVERIFY(accessible);
+        QCOMPARE(accessible->text(QAccessible::Name), box->text());
+        QCOMPARE(accessible->role(), QAccessible::CheckBox);
+
+        // Rows of the caption area that carry dark ink, grouped into text lines.
+        const QImage image = box->grab().toImage();
+        const QRect caption = box->captionRect();
+        int lines = 0;
+        bool inLine = false;
+        int lastInkColumn = -1;
+        for (int y = 0; y < image.height(); ++y) {
+            bool inked = false;
+            for (int x = caption.left(); x < image.width(); ++x) {
+                if (qGray(image.pixel(x, y)) < 100) {
+                    inked = true;
+                    lastInkColumn = std::max(lastInkColumn, x);
+                    QVERIFY2(y > 0 && y < image.height() - 1, "the caption touches the box edge");
+                }
+            }
+            lines += inked && !inLine ? 1 : 0;
+            inLine = inked;
+        }
+        QCOMPARE(lines, 2);
+        QVERIFY2(lastInkColumn < image.width() - 1, "the caption runs past the box");
+
+        // The top of the box, above the first text line, toggles it too.
+        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(box->width() * 3 / 4, 1));
+        QVERIFY(box->isChecked());
+    }
+};
+
+QTEST_MAIN(TextChoiceScreen)
+#include "test_text_choice.moc"
