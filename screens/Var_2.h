@@ -1,8 +1,11 @@
 #pragma once
 
-#include "screens/question_screen.h"
+#include "screens/numeric_screen.h"
 
-class Var_2 : public QuestionScreen
+class QLabel;
+
+// The computed problems: the pupil types the number and sees its unit beside the box.
+class Var_2 : public NumericScreen
 {
     Q_OBJECT
 
@@ -12,7 +15,6 @@ public:
     void variant_2();
     void prepare() override { variant_2(); }
 
-protected:
-    bool judgeAnswer() override;
-    void resetAnswerControls() override;
+private:
+    QLabel *Label3 = nullptr;
 };

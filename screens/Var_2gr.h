@@ -1,8 +1,13 @@
 #pragma once
 
-#include "screens/question_screen.h"
+#include "screens/numeric_screen.h"
 
-class Var_2gr : public QuestionScreen
+class PictureBox;
+class QLabel;
+
+// The last question: a distance-time chart with a random scale and speed, whose speed the
+// pupil reads off and types.
+class Var_2gr : public NumericScreen
 {
     Q_OBJECT
 
@@ -12,7 +17,9 @@ public:
     void variant_2gr();
     void prepare() override { variant_2gr(); }
 
-protected:
-    bool judgeAnswer() override;
-    void resetAnswerControls() override;
+private:
+    void drawChart(int scale, int speed);
+
+    QLabel *Label2 = nullptr;
+    PictureBox *Picture1 = nullptr;
 };
