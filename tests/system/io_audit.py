@@ -1,0 +1,288 @@
+"""The program reads nothing but its libraries, fonts and the toolkit's configuration, writes no
+file and opens no network socket: a short real session (start, "Розпочати тест", close) under
+strace, every file and network system call of every thread and child checked.
+
+usage: io_audit.py PROGRAM"""
+
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+
+import x_session
+
+# Reads anywhere below these are the system's: shared libraries, Qt's plugins, fonts and
+# their configuration, locale data, the dynamic loader's files, X's locale and cursor data.
+SYSTEM_PREFIXES = (
+    "/usr", "/lib", "/lib64",
+    "/etc/ld.so.cache", "/etc/ld.so.preload", "/etc/locale.alias",
+    "/etc/fonts/",              # fontconfig's configuration
+    "/var/cache/fontconfig/",   # fontconfig's system cache
+    "/etc/xdg/",                # Qt's configuration (qtlogging.ini, QtProject/)
+    "/proc/self/", "/sys/devices/system/cpu/",
+    "/dev/null",
+    # libdbus, asked by Qt's accessibility bridge for a session bus, reads the machine id
+    # to find one; the program has no D-Bus code and no bus is reachable in this run.
+    "/var/lib/dbus/machine-id", "/etc/machine-id",
+)
+
+# Below the private home: what the toolkit's libraries look for on every start.
+HOME_ENTRIES = (
+    ".Xauthority", ".Xdefaults", ".Xdefaults-",      # libX11: authority and resources
+    ".icons/",                                       # libXcursor: the cursor theme
+    ".config/QtProject/",                            # Qt: qtlogging.ini and the like
+    ".config/fontconfig/", ".fonts", ".fonts.conf", ".fonts.conf.d", ".local/share/fonts",
+    ".fontconfig/",
+    ".cache/fontconfig/",                            # fontconfig: user fonts, conf, cache
+)
+
+# Qt looks for qt.conf and plugin folders next to the program.
+PROGRAM_DIR_ENTRIES = ("qt.conf", "qt6.conf", "platforms", "platformthemes",
+                       "platforminputcontexts", "xcbglintegrations", "styles", "accessible",
+                       "accessiblebridge", "imageformats", "iconengines", "generic")
+
+OPEN_WRITE_FLAGS = ("O_WRONLY", "O_RDWR", "O_CREAT", "O_TRUNC", "O_APPEND", "O_TMPFILE")
+
+# Path arguments per system call: an index, or (dirfd index, path index).
+PATH_ARGS = {
+    **{name: (0,) for name in (
+        "open", "creat", "stat", "lstat", "access", "readlink", "statfs", "chdir",
+        "truncate", "mkdir", "rmdir", "unlink", "chmod", "chown", "lchown", "utime",
+        "utimes", "mknod", "getxattr", "lgetxattr", "listxattr", "llistxattr", "setxattr",
+        "lsetxattr", "removexattr", "lremovexattr", "execve", "chroot", "rename", "link",
+        "symlink")},
+    **{name: ((0, 1),) for name in (
+        "openat", "openat2", "newfstatat", "fstatat64", "statx", "faccessat", "faccessat2",
+        "readlinkat", "mkdirat", "unlinkat", "fchmodat", "fchownat", "utimensat",
+        "futimesat", "mknodat", "execveat", "name_to_handle_at")},
+    "inotify_add_watch": (1,),
+    "renameat": ((0, 1), (2, 3)), "renameat2": ((0, 1), (2, 3)), "linkat": ((0, 1), (2, 3)),
+    "symlinkat": ((1, 2),),
+}
+MUTATIONS = {"creat", "mkdir", "mkdirat", "rmdir", "unlink", "unlinkat", "rename", "renameat",
+             "renameat2", "link", "linkat", "symlink", "symlinkat", "chmod", "fchmodat", "chown",
+             "lchown", "fchownat", "truncate", "utime", "utimes", "utimensat", "futimesat",
+             "mknod", "mknodat", "setxattr", "lsetxattr", "removexattr", "lremovexattr",
+             "chroot"}
+LOOKUPS = {"stat", "lstat", "newfstatat", "fstatat64", "statx", "access", "faccessat",
+           "faccessat2", "readlink", "readlinkat"}
+HARMLESS_NETWORK = {"recvmsg", "recvfrom", "recvmmsg", "getsockopt", "setsockopt",
+                    "getsockname", "getpeername", "shutdown", "socketpair"}
+
+LINE = re.compile(r"^(?P<name>\w+)\((?P<args>.*)\)\s+=\s+(?P<result>-?\d+|0x[0-9a-f]+|\?)"
+                  r"(?P<rest>.*)$")
+FD_PATH = re.compile(r"^(?:AT_FDCWD|-?\d+)<(?P<path>.*)>$")
+X_SOCKET = re.compile(r'^\{sa_family=AF_UNIX, sun_path=@?"/tmp/\.X11-unix/X\d+"\}$')
+
+
+def split_args(text):
+    """Top-level arguments of a system call as strace prints them."""
+    args, depth, start, i, quoted = [], 0, 0, 0, False
+    while i < len(text):
+        c = text[i]
+        if quoted:
+            if c == "\\":
+                i += 1
+            elif c == '"':
+                quoted = False
+        elif c == '"':
+            quoted = True
+        elif c in "([{<":
+            depth += 1
+        elif c in ")]}>":
+            depth -= 1
+        elif c == "," and depth == 0:
+            args.append(text[start:i].strip())
+            start = i + 1
+        i += 1
+    args.append(text[start:].strip())
+    return args
+
+
+def unquote(arg):
+    """The text of a quoted string argument, or None for NULL and the like."""
+    if not arg.startswith('"'):
+        return None
+    body = arg[1:arg.rindex('"')]
+    return body.encode("latin-1", "backslashreplace").decode("unicode_escape").encode(
+        "latin-1").decode("utf-8", "replace")
+
+
+def fd_path(arg):
+    match = FD_PATH.match(arg)
+    return match.group("path") if match else None
+
+
+def within(path, entry):
+    """True when path is entry or lies below it."""
+    entry = entry.rstrip("/")
+    return path == entry or path.startswith(entry + "/")
+
+
+class Audit:
+    def __init__(self, program, session_root, pids):
+        self.program = os.path.realpath(program)
+        self.program_dir = os.path.dirname(self.program)
+        self.session_root = session_root
+        self.own_proc = tuple(f"/proc/{pid}" for pid in pids)  # /proc/self by number
+        self.offences = []
+        self.allowances = []
+        self.calls = 0
+
+    def allowed_read(self, path, name):
+        if any(within(path, entry) for entry in SYSTEM_PREFIXES + self.own_proc):
+            return True
+        if re.match(r"^/tmp/\.X11-unix/X\d+$", path):
+            return True  # the X server's socket
+        home = os.path.join(self.session_root, "home")
+        runtime = os.path.join(self.session_root, "runtime")
+        if path.startswith(home + "/"):
+            rest = path[len(home) + 1:]
+            return any(within(rest, entry) or (entry.endswith("-") and rest.startswith(entry))
+                       for entry in HOME_ENTRIES)
+        if path in (runtime, runtime + "/bus", runtime + "/flatpak-info"):
+            return True  # Qt checks its runtime folder; libdbus and Qt probe in it
+        if path == self.program:
+            return True
+        if (self.program_dir + "/").startswith(path + "/") and name in LOOKUPS:
+            return True  # resolving the program's own path
+        if os.path.dirname(path) == self.program_dir:
+            return os.path.basename(path) in PROGRAM_DIR_ENTRIES
+        return False
+
+    def allowed_write(self, path, name, args, rest):
+        if path == "/dev/null":
+            return True
+        if name in ("mkdir", "mkdirat") and "EEXIST" in rest:
+            return True  # creates nothing (Qt making sure its runtime folder is there)
+        # fontconfig rewrites its cache when it finds it out of date: in the system cache when
+        # that is writable (run as root), else in the home. That is the font library's cache,
+        # not data of the program; it does not happen while the fonts' packages keep the
+        # system cache current, and when it does, it is listed in the output.
+        home = os.path.join(self.session_root, "home")
+        caches = ("/var/cache/fontconfig", os.path.join(home, ".cache", "fontconfig"),
+                  os.path.join(home, ".fontconfig"))
+        if any(within(path, cache) for cache in caches):
+            self.allowances.append(f"fontconfig cache: {name} {path}")
+            return True
+        return False
+
+    def resolve(self, args, spec, cwd):
+        if isinstance(spec, int):
+            dirfd, path = None, unquote(args[spec]) if spec < len(args) else None
+        else:
+            dirfd = fd_path(args[spec[0]]) if spec[0] < len(args) else None
+            path = unquote(args[spec[1]]) if spec[1] < len(args) else None
+        if path is None:
+            return dirfd  # a NULL path with AT_EMPTY_PATH-like use: the descriptor's file
+        if path == "":
+            return dirfd
+        if not path.startswith("/"):
+            path = os.path.join(dirfd or cwd, path)
+        return os.path.normpath(path)
+
+    def check_line(self, where, line, cwd):
+        match = LINE.match(line)
+        if not match:
+            self.offences.append(f"{where}: unreadable trace line: {line}")
+            return
+        self.calls += 1
+        name, args, rest = match["name"], split_args(match["args"]), match["rest"]
+        failed = match["result"].startswith("-")
+        offend = lambda why: self.offences.append(f"{where}: {why}: {line}")
+
+        if name in PATH_ARGS:
+            paths = [self.resolve(args, spec, cwd) for spec in PATH_ARGS[name]]
+            paths = [p for p in paths if p]
+            if name in ("execve", "execveat"):
+                if paths and paths[0] == self.program and not failed:
+                    return  # strace starting the program
+                if failed and paths and os.path.basename(paths[0]) == "dbus-launch":
+                    # libdbus's X11 autolaunch of a session bus, asked for by Qt's
+                    # accessibility bridge; fails here because dbus-launch is not installed.
+                    # Where it is, the bus daemon it starts is caught as a process left over.
+                    return
+                offend("runs another program")
+                return
+            writes = name in MUTATIONS or (
+                name in ("open", "openat", "openat2")
+                and any(flag in args[1 if name == "open" else 2] for flag in OPEN_WRITE_FLAGS))
+            for path in paths:
+                if writes:
+                    if not self.allowed_write(path, name, args, rest):
+                        offend(f"writes {path}")
+                elif not self.allowed_read(path, name):
+                    offend(f"reads {path}")
+            return
+
+        if name == "socket":
+            if args[0] != "AF_UNIX":
+                offend("opens a network socket")
+        elif name == "connect":
+            if not X_SOCKET.match(args[1]):
+                offend("connects to something other than the X server")
+        elif name in ("sendto", "sendmsg", "sendmmsg"):
+            if ("msg_name=" in match["args"] and "msg_name=NULL" not in match["args"]) or (
+                    name == "sendto" and len(args) > 4 and args[4] != "NULL"):
+                offend("sends to an address")
+        elif name in ("bind", "listen", "accept", "accept4"):
+            offend("offers a socket")
+        elif name not in HARMLESS_NETWORK and name not in ("getcwd", "fstatfs", "fchdir"):
+            offend("unexpected system call")
+
+
+def skip_unless_tracing_works():
+    """Some containers forbid ptrace; then there is nothing this test can see."""
+    probe = subprocess.run(["strace", "-f", "-qq", "-e", "trace=none", "-o", os.devnull, "true"],
+                           capture_output=True, text=True)
+    if probe.returncode != 0:
+        print(f"SKIP: strace cannot trace here: {probe.stderr.strip()}")
+        sys.exit(x_session.SKIP)
+
+
+def main():
+    x_session.skip_unless_available("strace")
+    skip_unless_tracing_works()
+    program = sys.argv[1]
+    root = tempfile.mkdtemp(prefix="orvel-audit-")
+    try:
+        trace_dir = os.path.join(root, "trace")
+        session_root = os.path.join(root, "session")
+        os.mkdir(trace_dir)
+        os.mkdir(session_root)
+        argv = ["strace", "-ff", "-qq", "-y", "-s", "4096", "-e", "signal=none",
+                "-e", "trace=%file,%network", "-o", os.path.join(trace_dir, "trace"),
+                "--", program]
+        # LeakSanitizer cannot run under ptrace; the leak check is a test of its own.
+        extra = {"ASAN_OPTIONS": os.environ.get("ASAN_OPTIONS", "") + ":detect_leaks=0"}
+        status, output = x_session.run_short_session(argv, extra, timeout=60,
+                                                     root=session_root)
+        if output:
+            print("program output:\n" + output)
+        traces = sorted(os.listdir(trace_dir))
+        audit = Audit(program, session_root, [t.rsplit(".", 1)[1] for t in traces])
+        for trace in traces:
+            with open(os.path.join(trace_dir, trace), errors="replace") as lines:
+                for number, line in enumerate(lines, 1):
+                    audit.check_line(f"{trace}:{number}", line.rstrip("\n"), session_root)
+        print(f"{audit.calls} file and network calls in {len(traces)} threads and processes")
+        for allowance in audit.allowances:
+            print(f"allowed: {allowance}")
+        if status != 0:
+            audit.offences.append(f"exit status {status}, want 0")
+        if audit.offences:
+            print("\n".join(audit.offences))
+            raise x_session.Failure(f"{len(audit.offences)} offences")
+        print("PASS")
+    finally:
+        shutil.rmtree(root, ignore_errors=True)
+
+
+if __name__ == "__main__":
+    try:
+        main()
+    except x_session.Failure as failure:
+        print(f"FAIL: {failure}")
+        sys.exit(1)

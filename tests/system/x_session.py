@@ -1,0 +1,284 @@
+"""A short session of the real program on its own X server: start, press "Розпочати тест",
+close the block screen the way a window manager does. Shared by the system tests."""
+
+import ctypes
+import importlib.util
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+SKIP = 77  # ctest's SKIP_RETURN_CODE for these tests
+
+CAPTION = "ORVEL TEST"
+CLIENT_SIZE = (861, 508)
+TWIPS_PER_PIXEL = 15
+# Start's "Розпочати тест": left, top, width, height in twips.
+START_BUTTON = (2880, 5160, 6255, 735)
+
+
+class Failure(Exception):
+    pass
+
+
+def skip_unless_available(*programs):
+    """Leaves with SKIP when a tool the test needs is not installed."""
+    missing = [p for p in ("Xvfb", "xdotool") + programs if shutil.which(p) is None]
+    if importlib.util.find_spec("Xlib") is None:
+        missing.append("python3-xlib")
+    if missing:
+        print(f"SKIP: not installed: {', '.join(missing)}")
+        sys.exit(SKIP)
+
+
+def become_subreaper():
+    """Orphans of the program become our children, so a stray helper process is seen."""
+    PR_SET_CHILD_SUBREAPER = 36
+    libc = ctypes.CDLL(None, use_errno=True)
+    if libc.prctl(PR_SET_CHILD_SUBREAPER, 1, 0, 0, 0) != 0:
+        raise OSError(ctypes.get_errno(), "prctl(PR_SET_CHILD_SUBREAPER)")
+
+
+def living_children():
+    """Our child processes, zombies included, from /proc."""
+    me = os.getpid()
+    children = []
+    for entry in os.listdir("/proc"):
+        if not entry.isdigit():
+            continue
+        try:
+            with open(f"/proc/{entry}/stat") as stat:
+                fields = stat.read().rsplit(")", 1)[1].split()
+        except OSError:
+            continue
+        if int(fields[1]) == me:
+            children.append(int(entry))
+    return children
+
+
+def start_xvfb():
+    """Starts Xvfb on a free display and returns (process, display number).
+
+    ORVEL_TEST_DISPLAYS="80-83" limits the choice to those numbers (shared machines where
+    display numbers are handed out); otherwise the server picks the first free one."""
+    wanted = os.environ.get("ORVEL_TEST_DISPLAYS")
+    if wanted:
+        first, _, last = wanted.partition("-")
+        candidates = [f":{n}" for n in range(int(first), int(last or first) + 1)]
+    else:
+        candidates = [None]
+    for display in candidates:
+        read_end, write_end = os.pipe()
+        argv = ["Xvfb"] + ([display] if display else [])
+        argv += ["-displayfd", str(write_end), "-screen", "0", "1280x1024x24", "-nolisten", "tcp"]
+        server = subprocess.Popen(argv, pass_fds=(write_end,), stdout=subprocess.DEVNULL,
+                                  stderr=subprocess.DEVNULL)
+        os.close(write_end)
+        with os.fdopen(read_end) as ready:
+            number = ready.readline().strip()  # written once the server accepts clients
+        if number:
+            return server, int(number)
+        server.wait()
+    raise Failure(f"Xvfb did not start on any of {candidates}")
+
+
+def private_environment(root, display):
+    """A clean environment whose home and XDG folders lie in root, so that whatever the
+    program or its libraries write there can be seen."""
+    home = os.path.join(root, "home")
+    folders = {
+        "HOME": home,
+        "XDG_CONFIG_HOME": os.path.join(home, ".config"),
+        "XDG_CACHE_HOME": os.path.join(home, ".cache"),
+        "XDG_DATA_HOME": os.path.join(home, ".local", "share"),
+        "XDG_STATE_HOME": os.path.join(home, ".local", "state"),
+        "XDG_RUNTIME_DIR": os.path.join(root, "runtime"),
+    }
+    for path in folders.values():
+        os.makedirs(path, mode=0o700, exist_ok=True)
+    env = {
+        "PATH": os.environ.get("PATH", "/usr/bin:/bin"),
+        "LANG": "C.UTF-8",
+        "DISPLAY": f":{display}",
+        **folders,
+    }
+    # The sanitizer build's settings reach the program; the tests add their own.
+    for name in ("ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS", "ASAN_SYMBOLIZER_PATH"):
+        if name in os.environ:
+            env[name] = os.environ[name]
+    return env
+
+
+class Screen:
+    """The X side of the program's windows."""
+
+    def __init__(self, display):
+        from Xlib import X
+        import Xlib.display
+
+        self.X = X
+        self.display = Xlib.display.Display(f":{display}")
+        self.root = self.display.screen().root
+        self.utf8 = self.display.intern_atom("UTF8_STRING")
+        self.net_wm_name = self.display.intern_atom("_NET_WM_NAME")
+
+    def close(self):
+        self.display.close()
+
+    def caption(self, window):
+        prop = window.get_full_property(self.net_wm_name, self.utf8)
+        if prop is not None:
+            value = prop.value
+            return value.decode() if isinstance(value, bytes) else value
+        name = window.get_wm_name()
+        return name.decode() if isinstance(name, bytes) else name
+
+    def shown_windows(self, caption):
+        """Mapped top-level windows with that caption."""
+        found = []
+        for window in self.root.query_tree().children:
+            try:
+                if (window.get_attributes().map_state == self.X.IsViewable
+                        and self.caption(window) == caption):
+                    found.append(window)
+            except Exception:  # a window may go away while we look at it
+                continue
+        return found
+
+    def wait_for_window(self, caption, timeout, exclude=()):
+        deadline = time.monotonic() + timeout
+        excluded = {w.id for w in exclude}
+        while time.monotonic() < deadline:
+            shown = [w for w in self.shown_windows(caption) if w.id not in excluded]
+            if len(shown) == 1 and all(not self.is_shown(w) for w in exclude):
+                return shown[0]
+            time.sleep(0.05)
+        raise Failure(f'no single window "{caption}" shown within {timeout} s'
+                      + (" (other than the previous one)" if exclude else ""))
+
+    def is_shown(self, window):
+        try:
+            return window.get_attributes().map_state == self.X.IsViewable
+        except Exception:
+            return False
+
+    def client_size(self, window):
+        geometry = window.get_geometry()
+        return geometry.width, geometry.height
+
+    def send_delete_window(self, window):
+        """What a window manager sends when the pupil presses the close button."""
+        from Xlib.protocol import event
+
+        protocols = self.display.intern_atom("WM_PROTOCOLS")
+        delete = self.display.intern_atom("WM_DELETE_WINDOW")
+        message = event.ClientMessage(window=window, client_type=protocols,
+                                      data=(32, [delete, self.X.CurrentTime, 0, 0, 0]))
+        window.send_event(message, event_mask=self.X.NoEventMask)
+        self.display.sync()
+
+
+def button_centre(twips_rect):
+    left, top, width, height = twips_rect
+    return ((left + width // 2) // TWIPS_PER_PIXEL, (top + height // 2) // TWIPS_PER_PIXEL)
+
+
+def run_short_session(program_argv, extra_env=None, timeout=30, root=None):
+    """Runs the program through start, "Розпочати тест" and close on its own Xvfb, with its
+    home and working folder in root (a fresh temporary folder, removed after, when None).
+
+    Returns (exit status, the program's output). Raises Failure when the windows do not
+    behave, the program does not end, or a process is left behind."""
+    become_subreaper()
+    own_root = root is None
+    root = tempfile.mkdtemp(prefix="orvel-session-") if own_root else root
+    server, display = start_xvfb()
+    program = []
+    try:
+        result = _drive(program_argv, extra_env, timeout, root, display, program)
+    except Failure:
+        _print_output(root)
+        raise
+    finally:
+        if program and program[0].poll() is None:
+            program[0].kill()
+            program[0].wait()
+        server.terminate()
+        server.wait(timeout=timeout)
+        left = _reap_leftovers()
+        if own_root:
+            shutil.rmtree(root, ignore_errors=True)
+    if left:
+        print("program output:\n" + result[1])
+        raise Failure(f"{len(left)} process(es) left behind")
+    return result
+
+
+def _print_output(root):
+    try:
+        with open(os.path.join(root, "output.txt"), errors="replace") as text:
+            print("program output:\n" + text.read())
+    except OSError:
+        pass
+
+
+def _drive(program_argv, extra_env, timeout, root, display, program):
+    env = private_environment(root, display)
+    env.update(extra_env or {})
+    screen = Screen(display)
+    output_path = os.path.join(root, "output.txt")
+    with open(output_path, "wb") as output:
+        program.append(subprocess.Popen(program_argv, env=env, cwd=root,
+                                        stdin=subprocess.DEVNULL, stdout=output, stderr=output))
+
+    start = screen.wait_for_window(CAPTION, timeout)
+    size = screen.client_size(start)
+    if size != CLIENT_SIZE:
+        raise Failure(f"start screen's client size is {size[0]}x{size[1]}, "
+                      f"want {CLIENT_SIZE[0]}x{CLIENT_SIZE[1]}")
+    print(f"start screen shown: window {start.id:#x}, {size[0]}x{size[1]}")
+
+    x, y = button_centre(START_BUTTON)
+    subprocess.run(["xdotool", "mousemove", "--window", str(start.id), str(x), str(y),
+                    "click", "1"], env=env, check=True, timeout=timeout)
+    print(f'clicked "Розпочати тест" at {x},{y}')
+
+    block = screen.wait_for_window(CAPTION, timeout, exclude=(start,))
+    size = screen.client_size(block)
+    if size != CLIENT_SIZE:
+        raise Failure(f"block screen's client size is {size[0]}x{size[1]}")
+    print(f"block screen shown: window {block.id:#x}, start screen hidden")
+
+    screen.send_delete_window(block)
+    screen.close()
+    try:
+        status = program[0].wait(timeout=timeout)
+    except subprocess.TimeoutExpired:
+        raise Failure(f"the program did not end within {timeout} s of WM_DELETE_WINDOW")
+    print(f"program ended with status {status}")
+    with open(output_path, errors="replace") as text:
+        return status, text.read()
+
+
+def _reap_leftovers():
+    """Names, kills and reaps whatever the program left behind. A zombie has ended already:
+    it only lost its parent (such as the sanitizer's symbolizer when the program exits)."""
+    left = []
+    for pid in living_children():
+        try:
+            with open(f"/proc/{pid}/stat") as stat:
+                text = stat.read()
+            with open(f"/proc/{pid}/cmdline", "rb") as cmdline:
+                command = cmdline.read().replace(b"\0", b" ").decode(errors="replace")
+            name = text[text.index("(") + 1:text.rindex(")")]
+            state = text.rsplit(")", 1)[1].split()[0]
+            if state != "Z":
+                left.append(pid)
+                print(f"left behind: pid {pid} ({name}, state {state}): {command}")
+                os.kill(pid, 9)
+            os.waitpid(pid, 0)
+        except OSError:
+            pass
+    return left
