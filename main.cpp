@@ -1,3 +1,4 @@
+#include "packaging/program_icon.h"
 #include "screens/Start.h"
 #include "screens/screen_set.h"
 
@@ -6,6 +7,7 @@
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
+    QApplication::setWindowIcon(programIcon());
     // The program ends when its close handlers have closed every screen, not when the
     // visible one happens to hide.
     QApplication::setQuitOnLastWindowClosed(false);
