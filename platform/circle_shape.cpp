@@ -4,7 +4,8 @@
 
 CircleShape::CircleShape(QWidget *parent) : QWidget(parent)
 {
-    setAttribute(Qt::WA_TranslucentBackground);
+    // Painting the corners itself in the window's colour spares Qt painting the parent below.
+    setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
 void CircleShape::setColor(const QColor &color)
@@ -18,6 +19,7 @@ void CircleShape::setColor(const QColor &color)
 void CircleShape::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
+    painter.fillRect(rect(), palette().color(QPalette::Window));
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(QPen(fillColor, 1));
     painter.setBrush(fillColor);

@@ -6,15 +6,15 @@
 namespace {
 
 // A Mersenne Twister whose clock mix folds the time into fresh output of the generator
-// itself, so two mixes within one clock tick still lead to different draws.
+// itself, so two mixes within one clock tick still lead to different draws. One seed word
+// keeps the mix cheap; a whole seed sequence cost more than the rest of a draw.
 class ClockMixedGenerator final : public RandomSource
 {
 public:
     void mixClock() override
     {
         const auto now = std::chrono::high_resolution_clock::now().time_since_epoch().count();
-        std::seed_seq seed{static_cast<std::uint64_t>(now), engine(), engine()};
-        engine.seed(seed);
+        engine.seed(engine() ^ static_cast<std::uint64_t>(now));
     }
 
     double next() override
