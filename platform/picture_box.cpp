@@ -4,6 +4,8 @@
 
 #include <QPainter>
 
+#include <algorithm>
+
 PictureBox::PictureBox(QWidget *parent) : QFrame(parent), fontPoints(font().pointSizeF())
 {
     setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
@@ -27,10 +29,21 @@ void PictureBox::drawLine(QPoint fromTwips, QPoint toTwips)
 
 void PictureBox::drawLine(QPoint fromTwips, QPoint toTwips, const QColor &color)
 {
-    QPainter painter(&canvas());
-    painter.setPen(QPen(color, penWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    painter.drawLine(twipsPoint(fromTwips.x(), fromTwips.y()),
-                     twipsPoint(toTwips.x(), toTwips.y()));
+    // In whole device pixels: on a display scaled by 1.5 a line of 1 pixel would otherwise
+    // come out 1 or 2 pixels thick depending on where it falls.
+    QImage &target = canvas();
+    const qreal pixelRatio = target.devicePixelRatio();
+    const auto devicePoint = [pixelRatio](QPoint twipsAt) {
+        return (QPointF(twipsPoint(twipsAt.x(), twipsAt.y())) * pixelRatio).toPoint();
+    };
+    target.setDevicePixelRatio(1);
+    {
+        QPainter painter(&target);
+        const int width = std::max(1, qRound(penWidth * pixelRatio));
+        painter.setPen(QPen(color, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        painter.drawLine(devicePoint(fromTwips), devicePoint(toTwips));
+    }
+    target.setDevicePixelRatio(pixelRatio);
     update();
 }
 
@@ -46,14 +59,13 @@ void PictureBox::setFontSize(qreal points)
 
 void PictureBox::drawText(const QString &text)
 {
-    QImage &target = canvas();
-    QPainter painter(&target);
+    QPainter painter(&canvas());
     QFont sized = font();
     sized.setPointSizeF(fontPoints);
     painter.setFont(sized);
     painter.setPen(palette().color(foregroundRole()));
     const QPoint topLeft = twipsPoint(textPosition.x(), textPosition.y());
-    painter.drawText(QRect(topLeft, target.size()),
+    painter.drawText(QRect(topLeft, contentsRect().size()),
                      Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, text);
     update();
 }
@@ -73,10 +85,13 @@ void PictureBox::paintEvent(QPaintEvent *event)
 QImage &PictureBox::canvas()
 {
     // The client area is known once the geometry is set, even before the first show; a
-    // resize keeps what is drawn.
+    // resize keeps what is drawn. The image has the display's pixels, so the chart stays sharp
+    // on a scaled display, while every drawing operation still works in logical pixels.
     const QSize size = contentsRect().size();
-    if (image.size() != size) {
-        QImage resized(size, QImage::Format_RGB32);
+    const qreal pixelRatio = devicePixelRatioF();
+    if (image.size() != size * pixelRatio || image.devicePixelRatio() != pixelRatio) {
+        QImage resized(size * pixelRatio, QImage::Format_RGB32);
+        resized.setDevicePixelRatio(pixelRatio);
         resized.fill(palette().color(backgroundRole()));
         QPainter(&resized).drawImage(0, 0, image);
         image = std::move(resized);

@@ -7,8 +7,8 @@ class QColor;
 class QPoint;
 
 // A drawing area that keeps what is drawn on it: every operation paints onto an image the
-// size of the client area, and a repaint shows that image again. Positions are in twips
-// from the top left of the client area.
+// size of the client area (in device pixels, at the display's pixel ratio), and a repaint
+// shows that image again. Positions are in twips from the top left of the client area.
 class PictureBox : public QFrame
 {
     Q_OBJECT
@@ -27,7 +27,7 @@ public:
     void setFontSize(qreal points);
     void drawText(const QString &text);
 
-    // What is drawn so far, as a repaint shows it.
+    // What is drawn so far, as a repaint shows it; its devicePixelRatio() is the widget's.
     const QImage &surface();
 
 protected:

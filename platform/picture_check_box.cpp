@@ -105,6 +105,9 @@ void PictureCheckBox::paintEvent(QPaintEvent *)
     if (!original.isNull() && !pictureArea.isEmpty()) {
         const QPixmap &shown = fittedPicture(pictureArea.size());
         const QSize shownSize = shown.deviceIndependentSize().toSize();
+        // On a scaled display the picture is enlarged; smoothly, so that its strokes keep one
+        // width at 1.5 and their pixel steps do not show at 2.
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
         painter.drawPixmap(
             QStyle::alignedRect(layoutDirection(), Qt::AlignCenter, shownSize, pictureArea), shown);
     }

@@ -41,6 +41,9 @@ Var_2gr::Var_2gr(QWidget *parent)
     // Arial's narrow digits keep " 500" clear of the distance axis; the chart sets the sizes.
     Picture1->setFont(arialFont(8));
     Picture1->setFocusPolicy(Qt::TabFocus);
+    // Nothing read aloud may give away the scale or the speed.
+    Picture1->setAccessibleName(QStringLiteral("графік руху"));
+    Picture1->setAccessibleDescription(QStringLiteral("залежність шляху від часу"));
     setTabOrder(Command2, Picture1);
 }
 

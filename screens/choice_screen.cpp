@@ -31,6 +31,8 @@ ChoiceScreen::ChoiceScreen(const BoxPlaces &places, BoxMaker makeBox, bool comma
     Text1->setReadOnly(true);
     Text1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     Text1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // A screen reader reads the name, then the question as the box's text.
+    Text1->setAccessibleName(QStringLiteral("Питання"));
 
     QWidget *previous = Text1;
     for (std::size_t i = 0; i < Check.size(); ++i) {

@@ -20,6 +20,7 @@ NumericScreen::NumericScreen(const std::array<int, 5> &designedShapeLefts,
     Text2->setFont(arialFont(14.25));
     Text2->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     Text2->setMaxLength(10);
+    Text2->setAccessibleName(QStringLiteral("Відповідь"));
 
     if (questionLines == QuestionLines::Wrapped) {
         auto *box = new QPlainTextEdit(this);
@@ -38,6 +39,8 @@ NumericScreen::NumericScreen(const std::array<int, 5> &designedShapeLefts,
     Text1->setObjectName(QStringLiteral("Text1"));
     Text1->setGeometry(twipsRect(480, 240, 9135, 1215));
     Text1->setFont(arialFont(12));
+    // A screen reader reads the name, then the question as the box's text.
+    Text1->setAccessibleName(QStringLiteral("Питання"));
 }
 
 void NumericScreen::showQuestion(const QString &text)

@@ -1,0 +1,255 @@
+#pragma once
+
+// Every screen in the states a pupil sees, brought up from the real script through the engine:
+// each entry of the script with its options in turn, the answered question screens, the
+// picture list screen (which no entry names) and both endings.
+
+#include "scripted_random.h"
+
+#include "engine/module1.h"
+#include "platform/screen_frame.h"
+#include "screens/Start.h"
+#include "screens/screen_set.h"
+
+#include <QApplication>
+#include <QPushButton>
+#include <QString>
+
+#include <array>
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace prepared {
+
+struct ScriptEntry
+{
+    qint16 position;
+    qint16 kind;
+};
+
+// Every entry of the question script, found by scanning it as a run does.
+inline std::vector<ScriptEntry> scriptEntries()
+{
+    const RunState saved = Module1::runState;
+    RunState &run = Module1::runState;
+    std::vector<ScriptEntry> entries;
+    run.scriptPos = 0;
+    for (;;) {
+        Module1::advanceScript();
+        if (run.screenKind == FinalResult)
+            break;
+        entries.push_back({run.scriptPos, run.screenKind});
+        ++run.scriptPos;
+    }
+    Module1::runState = saved;
+    return entries;
+}
+
+// The attempts every prepared state starts from: some lost, so the circles show both colours.
+inline void setAttempts(quint8 left, quint8 total = 5)
+{
+    Module1::runState.attemptsTotal = total;
+    Module1::runState.attemptsLeft = left;
+}
+
+// Loads the entry at position; every draw of the load (entry 50's wording, the numbers of a
+// computed problem) is loadDraw. Returns how many draws the load took.
+inline int loadEntry(qint16 position, double loadDraw)
+{
+    ScriptedRandom draws;
+    draws.feed({loadDraw, loadDraw, loadDraw});
+    Module1::runState.scriptPos = position;
+    Module1::advanceScript();
+    return draws.draws;
+}
+
+// The draws by which a choice screen shows the pool's options first, first + 1, ... in turn,
+// wrapping round the pool.
+inline std::vector<double> optionDraws(int first)
+{
+    const RunState &run = Module1::runState;
+    std::vector<double> draws;
+    for (int i = 0; i < run.shownCount; ++i)
+        draws.push_back(((first + i) % run.poolSize + 0.5) / run.poolSize);
+    return draws;
+}
+
+// The screen on show.
+inline ScreenFrame &shownScreen()
+{
+    for (QWidget *window : QApplication::topLevelWidgets()) {
+        if (auto *screen = qobject_cast<ScreenFrame *>(window); screen && screen->isVisible())
+            return *screen;
+    }
+    qFatal("no screen is shown");
+}
+
+// Lets the engine prepare and show the loaded entry's screen (as kind, when given), with draws
+// as the preparation's own.
+inline ScreenFrame &showLoaded(const std::vector<double> &draws,
+                               std::optional<qint16> kind = std::nullopt)
+{
+    ScriptedRandom source;
+    for (const double draw : draws)
+        source.feed(draw);
+    if (kind)
+        Module1::runState.screenKind = *kind;
+    Module1::showCurrentScreen();
+    return shownScreen();
+}
+
+// Answers the question on show as it stands (nothing ticked or typed), which shows the verdict.
+inline ScreenFrame &answered(ScreenFrame &screen)
+{
+    auto *answer = screen.findChild<QPushButton *>(QStringLiteral("Command1"));
+    if (!answer)
+        qFatal("%s has no Command1", qPrintable(screen.objectName()));
+    answer->click();
+    return shownScreen();
+}
+
+struct State
+{
+    QString name;
+    std::function<ScreenFrame &(ScreenSet &)> bringUp;
+};
+
+inline QString screenOf(qint16 kind)
+{
+    switch (kind) {
+    case BlockIntro:
+        return QStringLiteral("St");
+    case TextChoice:
+        return QStringLiteral("Var_1");
+    case NumericAnswer:
+        return QStringLiteral("Var_2");
+    case GraphAnswer:
+        return QStringLiteral("Var_2gr");
+    case PictureList:
+        return QStringLiteral("Var_1gr");
+    case PictureGrid:
+        return QStringLiteral("Var_1gr1");
+    default:
+        return QStringLiteral("Stp");
+    }
+}
+
+// Every state worth looking at, each to be brought up on a fresh ScreenSet.
+inline std::vector<State> everyState()
+{
+    std::vector<State> states;
+    const auto add = [&states](qint16 kind, const QString &detail, auto bringUp) {
+        states.push_back({screenOf(kind) + QStringLiteral(", ") + detail,
+                          [bringUp](ScreenSet &) -> ScreenFrame & {
+                              return bringUp();
+                          }});
+    };
+    states.push_back({QStringLiteral("Start"), [](ScreenSet &screens) -> ScreenFrame & {
+                          screens.start().show();
+                          return screens.start();
+                      }});
+
+    std::array<bool, 6> answeredAdded{};
+    qint16 before = 0; // the entry a run passes last before this one
+    for (const ScriptEntry entry : scriptEntries()) {
+        const qint16 at = entry.position;
+        // The chart screen shows the unit of the problem before it, as in a run.
+        const auto load = [at, before](qint16 kind, double loadDraw) {
+            if (kind == GraphAnswer)
+                loadEntry(before, 0);
+            return loadEntry(at, loadDraw);
+        };
+        // The list screen shows the grid entries' pictures too, as kind 4.
+        std::vector<qint16> kinds{entry.kind};
+        if (entry.kind == PictureGrid)
+            kinds.push_back(PictureList);
+        for (const qint16 kind : kinds) {
+            const QString where = QStringLiteral("entry %1").arg(at);
+            switch (kind) {
+            case BlockIntro:
+                add(kind, where, [at]() -> ScreenFrame & {
+                    setAttempts(4);
+                    loadEntry(at, 0);
+                    return showLoaded({});
+                });
+                break;
+            case TextChoice:
+            case PictureList:
+            case PictureGrid: {
+                // Both ends of the draws for an entry whose load draws its wording.
+                const std::vector<double> loadDraws =
+                    loadEntry(at, 0) > 0 ? std::vector{0.0, 0.99} : std::vector{0.0};
+                const int poolSize = Module1::runState.poolSize;
+                const int shownCount = Module1::runState.shownCount;
+                for (int first = 0; first < poolSize; first += shownCount) {
+                    for (const double loadDraw : loadDraws) {
+                        add(kind,
+                            where + QStringLiteral(", options from %1, load draw %2")
+                                        .arg(first + 1)
+                                        .arg(loadDraw),
+                            [at, kind, first, loadDraw]() -> ScreenFrame & {
+                                setAttempts(3);
+                                loadEntry(at, loadDraw);
+                                return showLoaded(optionDraws(first), kind);
+                            });
+                    }
+                }
+                break;
+            }
+            case NumericAnswer:
+                // The lowest and the highest draws give the shortest and the longest numbers.
+                for (const double loadDraw : {0.0, 0.99}) {
+                    add(kind, where + QStringLiteral(", load draw %1").arg(loadDraw),
+                        [at, loadDraw]() -> ScreenFrame & {
+                            setAttempts(3);
+                            loadEntry(at, loadDraw);
+                            return showLoaded({});
+                        });
+                }
+                break;
+            case GraphAnswer:
+                // The small scale at the lowest speed, the large one at the highest.
+                for (const double chartDraw : {0.0, 0.9}) {
+                    add(kind, where + QStringLiteral(", chart draw %1").arg(chartDraw),
+                        [load, chartDraw]() -> ScreenFrame & {
+                            setAttempts(3);
+                            load(GraphAnswer, 0);
+                            return showLoaded({chartDraw, chartDraw});
+                        });
+                }
+                break;
+            default:
+                break;
+            }
+            // The verdict, once for each question screen.
+            const auto slot = static_cast<std::size_t>(kind);
+            if (kind != BlockIntro && slot < answeredAdded.size() && !answeredAdded[slot]) {
+                answeredAdded[slot] = true;
+                add(kind, where + QStringLiteral(", answered"), [load, kind]() -> ScreenFrame & {
+                    setAttempts(3);
+                    load(kind, 0);
+                    const std::vector<double> draws = kind == NumericAnswer || kind == GraphAnswer
+                                                          ? std::vector{0.5, 0.5}
+                                                          : optionDraws(0);
+                    return answered(showLoaded(draws, kind));
+                });
+            }
+        }
+        before = at;
+    }
+
+    add(FinalResult, QStringLiteral("passed"), []() -> ScreenFrame & {
+        setAttempts(3);
+        loadEntry(1001, 0);
+        return showLoaded({});
+    });
+    add(FinalResult, QStringLiteral("failed"), []() -> ScreenFrame & {
+        setAttempts(0);
+        loadEntry(1001, 0);
+        return showLoaded({});
+    });
+    return states;
+}
+
+} // namespace prepared
