@@ -1,8 +1,8 @@
 #include "engine/choice_rules.h"
 #include "engine/module1.h"
 
+#include "engine_test.h"
 #include "qt_printers.h"
-#include "scripted_random.h"
 
 #include <gtest/gtest.h>
 

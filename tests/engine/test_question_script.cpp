@@ -1,7 +1,7 @@
 #include "engine/module1.h"
 
+#include "engine_test.h"
 #include "qt_printers.h"
-#include "scripted_random.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 // each entry of the script with its options in turn, the answered question screens, the
 // picture list screen (which no entry names) and both endings.
 
-#include "scripted_random.h"
+#include "tests/support/scripted_random.h"
 
 #include "engine/module1.h"
 #include "platform/screen_frame.h"
@@ -14,6 +14,8 @@
 #include <QApplication>
 #include <QPushButton>
 #include <QString>
+#include <QStringView>
+#include <QTest>
 
 #include <array>
 #include <functional>
@@ -250,6 +252,41 @@ inline std::vector<State> everyState()
         return showLoaded({});
     });
     return states;
+}
+
+// A data table of the states whose names start with prefix: one row a state, named after it,
+// in the column "state" that bringUpState() takes.
+inline void addStateRows(QStringView prefix = {})
+{
+    QTest::addColumn<int>("state");
+    const std::vector<State> states = everyState();
+    for (std::size_t i = 0; i < states.size(); ++i) {
+        if (states[i].name.startsWith(prefix))
+            QTest::newRow(qPrintable(states[i].name)) << int(i);
+    }
+}
+
+// The state of a row of addStateRows(), brought up on screens.
+inline ScreenFrame &bringUpState(int state, ScreenSet &screens)
+{
+    return everyState()[std::size_t(state)].bringUp(screens);
+}
+
+// A data table of the chart's two ends, the small scale at the lowest speed and the large one
+// at the highest, in the column "chartDraw" that showChart() takes.
+inline void addChartDrawRows()
+{
+    QTest::addColumn<double>("chartDraw");
+    QTest::newRow("small scale, lowest speed") << 0.0;
+    QTest::newRow("large scale, highest speed") << 0.9;
+}
+
+// The script's graph entry on show, its chart drawn with both draws chartDraw.
+inline ScreenFrame &showChart(double chartDraw)
+{
+    setAttempts(5);
+    loadEntry(360, 0);
+    return showLoaded({chartDraw, chartDraw});
 }
 
 } // namespace prepared

@@ -1,21 +1,51 @@
 #pragma once
 
-// Helpers the screen tests share: finding controls, seeing which screens are up, pressing
-// keys the way the window system delivers them, and watching closes and shows.
+// Helpers the screen tests share: a fresh run and screen set for every test function,
+// finding controls, scripting the engine's picks, seeing which screens are up, pressing keys
+// the way the window system delivers them, and watching closes and shows.
 
 #include "engine/module1.h"
 #include "platform/screen_frame.h"
+#include "screens/screen_set.h"
+#include "tests/support/scripted_random.h"
 
 #include <QApplication>
 #include <QEvent>
 #include <QHash>
+#include <QList>
+#include <QObject>
 #include <QStringList>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
 
+#include <memory>
+
 namespace screen_test {
+
+// Base of a screen test: Qt Test finds these slots through the meta-object and runs them
+// around every test function of the derived class, so each starts from a fresh run state and
+// screens no earlier test has touched. A test needing more redeclares init() and calls this.
+class ScreenTest : public QObject
+{
+    Q_OBJECT
+
+protected:
+    std::unique_ptr<ScreenSet> screens;
+
+protected slots:
+    void init()
+    {
+        Module1::runState = RunState{};
+        screens = std::make_unique<ScreenSet>();
+    }
+    void cleanup()
+    {
+        screens.reset();
+        Module1::runState = RunState{};
+    }
+};
 
 // A control by objectName; a missing one ends the test program, since nothing after it
 // could mean anything.
@@ -25,6 +55,14 @@ template <class Control> Control *control(const QWidget &screen, const char *nam
     if (!found)
         qFatal("%s has no control %s", qPrintable(screen.objectName()), name);
     return found;
+}
+
+// Feeds random the draws by which the engine picks the pool slots picks (counted from 1) of a
+// pool of poolSize, in turn.
+inline void feedPicks(ScriptedRandom &random, const QList<int> &picks, int poolSize)
+{
+    for (const int pick : picks)
+        random.feed((pick - 0.5) / poolSize);
 }
 
 // objectNames of the visible top-level windows, sorted.
@@ -51,6 +89,17 @@ inline bool bringUp(QWidget &screen)
 inline void pressKey(QWidget &screen, Qt::Key key)
 {
     QTest::keyClick(screen.windowHandle(), key);
+}
+
+// The objectNames keyboard focus moves to on presses of Tab from where it is, in turn.
+inline QStringList tabOrder(qsizetype presses)
+{
+    QStringList names;
+    for (qsizetype i = 0; i < presses; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        names << QApplication::focusWidget()->objectName();
+    }
+    return names;
 }
 
 // Counts Close events and records Show events of every screen frame in the application.

@@ -2,6 +2,7 @@
 // circles that tell the attempts left, pictures named by what they show, and a chart whose
 // name gives nothing away.
 #include "prepared_screens.h"
+#include "screen_test_support.h"
 
 #include "engine/module1.h"
 #include "platform/circle_shape.h"
@@ -15,8 +16,6 @@
 #include <QLabel>
 #include <QRegularExpression>
 #include <QTest>
-
-#include <memory>
 
 namespace {
 
@@ -86,35 +85,18 @@ QString expectedName(QWidget &screen, QWidget *control)
 
 } // namespace
 
-class Accessibility : public QObject
+class Accessibility : public screen_test::ScreenTest
 {
     Q_OBJECT
 
 private slots:
-    void init()
-    {
-        Module1::runState = RunState{};
-        screens = std::make_unique<ScreenSet>();
-    }
-    void cleanup()
-    {
-        screens.reset();
-        Module1::runState = RunState{};
-    }
-
     // Every screen in every state: each visible control has a name, and the one the screen
     // fixes for it.
-    void everyControlIsNamed_data()
-    {
-        QTest::addColumn<int>("state");
-        const std::vector<prepared::State> states = prepared::everyState();
-        for (std::size_t i = 0; i < states.size(); ++i)
-            QTest::newRow(qPrintable(states[i].name)) << int(i);
-    }
+    void everyControlIsNamed_data() { prepared::addStateRows(); }
     void everyControlIsNamed()
     {
         QFETCH(int, state);
-        QWidget &screen = prepared::everyState()[std::size_t(state)].bringUp(*screens);
+        QWidget &screen = prepared::bringUpState(state, *screens);
         QVERIFY(screen.isVisible());
 
         const QList<QWidget *> controls = visibleControls(screen);
@@ -136,19 +118,11 @@ private slots:
     }
 
     // The question box reads the question after its name.
-    void questionIsReadWithItsBox_data()
-    {
-        QTest::addColumn<int>("state");
-        const std::vector<prepared::State> states = prepared::everyState();
-        for (std::size_t i = 0; i < states.size(); ++i) {
-            if (states[i].name.startsWith(QLatin1String("Var_")))
-                QTest::newRow(qPrintable(states[i].name)) << int(i);
-        }
-    }
+    void questionIsReadWithItsBox_data() { prepared::addStateRows(u"Var_"); }
     void questionIsReadWithItsBox()
     {
         QFETCH(int, state);
-        QWidget &screen = prepared::everyState()[std::size_t(state)].bringUp(*screens);
+        QWidget &screen = prepared::bringUpState(state, *screens);
         auto *question = screen.findChild<QWidget *>(QStringLiteral("Text1"));
         QVERIFY(question);
         const QString asked = Module1::runState.questionText;
@@ -159,18 +133,11 @@ private slots:
 
     // The chart is named as a chart, with no number in its name or description that would
     // tell the scale or the speed.
-    void chartGivesNothingAway_data()
-    {
-        QTest::addColumn<double>("chartDraw");
-        QTest::newRow("small scale, lowest speed") << 0.0;
-        QTest::newRow("large scale, highest speed") << 0.9;
-    }
+    void chartGivesNothingAway_data() { prepared::addChartDrawRows(); }
     void chartGivesNothingAway()
     {
         QFETCH(double, chartDraw);
-        prepared::setAttempts(5);
-        prepared::loadEntry(360, 0);
-        QWidget &screen = prepared::showLoaded({chartDraw, chartDraw});
+        QWidget &screen = prepared::showChart(chartDraw);
         auto *chart = screen.findChild<PictureBox *>(QStringLiteral("Picture1"));
         QVERIFY(chart && chart->isVisible());
         const QString name = accessibleText(chart, QAccessible::Name);
@@ -205,9 +172,6 @@ private slots:
         for (CircleShape *circle : circles)
             QCOMPARE(accessibleText(circle, QAccessible::Name).toUtf8(), name);
     }
-
-private:
-    std::unique_ptr<ScreenSet> screens;
 };
 
 QTEST_MAIN(Accessibility)

@@ -21,7 +21,6 @@
 #include <QTimer>
 
 #include <array>
-#include <memory>
 
 using namespace screen_test;
 
@@ -61,24 +60,11 @@ void pressButton(ScreenFrame &screen)
 
 } // namespace
 
-class DispatchAndClose : public QObject
+class DispatchAndClose : public screen_test::ScreenTest
 {
     Q_OBJECT
 
-    std::unique_ptr<ScreenSet> screens;
-
 private slots:
-    void init()
-    {
-        Module1::runState = RunState{};
-        screens = std::make_unique<ScreenSet>();
-    }
-    void cleanup()
-    {
-        screens.reset();
-        Module1::runState = RunState{};
-    }
-
     void frame_data()
     {
         QTest::addColumn<ScreenName>("name");

@@ -14,8 +14,6 @@
 #include <QTest>
 #include <QTimer>
 
-#include <memory>
-
 using namespace screen_test;
 
 namespace {
@@ -111,25 +109,13 @@ QString labelText(const QWidget &screen, const char *name)
 
 } // namespace
 
-class EndToEnd : public QObject
+class EndToEnd : public screen_test::ScreenTest
 {
     Q_OBJECT
 
-    std::unique_ptr<ScreenSet> screens;
     RobotPupil pupil;
 
 private slots:
-    void init()
-    {
-        Module1::runState = RunState{};
-        screens = std::make_unique<ScreenSet>();
-    }
-    void cleanup()
-    {
-        screens.reset();
-        Module1::runState = RunState{};
-    }
-
     void wholeRun_data();
     void wholeRun();
 };

@@ -1,12 +1,14 @@
 // The graph screen: the chart as it lands in the drawing area for both scales and every
 // speed, the re-asked question, the chart kept over a repaint, and the screen around it.
+#include "screen_test_support.h"
+
 #include "engine/module1.h"
 #include "engine/text_rules.h"
 #include "platform/picture_box.h"
 #include "platform/twips.h"
 #include "screens/Var_2gr.h"
 #include "screens/screen_set.h"
-#include "scripted_random.h"
+#include "tests/support/scripted_random.h"
 
 #include <QApplication>
 #include <QFontDatabase>
@@ -16,8 +18,6 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QTest>
-
-#include <memory>
 
 namespace {
 
@@ -109,22 +109,11 @@ QString faceTellingApart(const QString &one, const QString &other)
 
 } // namespace
 
-class GraphTest : public QObject
+class GraphTest : public screen_test::ScreenTest
 {
     Q_OBJECT
 
 private slots:
-    void init()
-    {
-        Module1::runState = RunState{};
-        screens = std::make_unique<ScreenSet>();
-    }
-    void cleanup()
-    {
-        screens.reset();
-        Module1::runState = RunState{};
-    }
-
     void layout_data();
     void layout();
     void answerBoxAndFocusOrder();
@@ -153,8 +142,6 @@ private:
     PictureBox *picture1() { return screens->var2gr().findChild<PictureBox *>("Picture1"); }
     QString labelMismatch(bool large);
     void verifySpeedLine(int speed);
-
-    std::unique_ptr<ScreenSet> screens;
 };
 
 void GraphTest::layout_data()
@@ -203,10 +190,7 @@ void GraphTest::answerBoxAndFocusOrder()
     QVERIFY(QTest::qWaitForWindowActive(&screen));
     text2->setFocus();
     const QStringList expectedOrder{"Text1", "Command1", "Command2", "Picture1", "Text2"};
-    for (const QString &next : expectedOrder) {
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        QCOMPARE(QApplication::focusWidget()->objectName(), next);
-    }
+    QCOMPARE(screen_test::tabOrder(expectedOrder.size()), expectedOrder);
 }
 
 // Draws r1 and r2; c = floor(10 r1) picks the scale, d = (floor(5 r2) + 1) * 2 the speed.

@@ -2,6 +2,7 @@
 // layout in logical pixels as designed, every text within its control, grabs at the display's
 // pixel ratio, and a chart drawn at the display's resolution rather than blown up.
 #include "prepared_screens.h"
+#include "screen_test_support.h"
 
 #include "engine/module1.h"
 #include "platform/picture_box.h"
@@ -23,7 +24,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <memory>
 
 namespace {
 
@@ -173,7 +173,7 @@ std::optional<QString> textOverflow(QWidget *control)
 
 } // namespace
 
-class HighDpi : public QObject
+class HighDpi : public screen_test::ScreenTest
 {
     Q_OBJECT
 
@@ -183,29 +183,13 @@ private slots:
         // The run is at the scale ctest asked for, or every check below would be at 1.
         QCOMPARE(qApp->devicePixelRatio(), scaleFactor());
     }
-    void init()
-    {
-        Module1::runState = RunState{};
-        screens = std::make_unique<ScreenSet>();
-    }
-    void cleanup()
-    {
-        screens.reset();
-        Module1::runState = RunState{};
-    }
 
-    void everyScreenKeepsItsLayout_data()
-    {
-        QTest::addColumn<int>("state");
-        const std::vector<prepared::State> states = prepared::everyState();
-        for (std::size_t i = 0; i < states.size(); ++i)
-            QTest::newRow(qPrintable(states[i].name)) << int(i);
-    }
+    void everyScreenKeepsItsLayout_data() { prepared::addStateRows(); }
     // The frame, and every control at its twips, in logical pixels.
     void everyScreenKeepsItsLayout()
     {
         QFETCH(int, state);
-        QWidget &screen = prepared::everyState()[std::size_t(state)].bringUp(*screens);
+        QWidget &screen = prepared::bringUpState(state, *screens);
         QCOMPARE(screen.devicePixelRatioF(), scaleFactor());
         QCOMPARE(screen.size(), twipsSize(12915, 7620));
         const std::vector<Place> layout = layoutOf(screen.objectName());
@@ -232,7 +216,7 @@ private slots:
     void noTextIsCutOff()
     {
         QFETCH(int, state);
-        QWidget &screen = prepared::everyState()[std::size_t(state)].bringUp(*screens);
+        QWidget &screen = prepared::bringUpState(state, *screens);
         QCoreApplication::processEvents();
         for (QWidget *control : screen.findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
             if (!control->isVisibleTo(&screen))
@@ -247,7 +231,7 @@ private slots:
     void grabsHaveTheDisplaysPixels()
     {
         QFETCH(int, state);
-        QWidget &screen = prepared::everyState()[std::size_t(state)].bringUp(*screens);
+        QWidget &screen = prepared::bringUpState(state, *screens);
         const QPixmap grab = screen.grab();
         QCOMPARE(grab.devicePixelRatio(), scaleFactor());
         QCOMPARE(grab.size(), screen.size() * scaleFactor());
@@ -255,18 +239,11 @@ private slots:
 
     // The chart keeps an image with the display's pixels, and the screen shows it pixel for
     // pixel: lines and digits drawn at the display's resolution, not a small image enlarged.
-    void chartIsDrawnAtTheDisplaysResolution_data()
-    {
-        QTest::addColumn<double>("chartDraw");
-        QTest::newRow("small scale, lowest speed") << 0.0;
-        QTest::newRow("large scale, highest speed") << 0.9;
-    }
+    void chartIsDrawnAtTheDisplaysResolution_data() { prepared::addChartDrawRows(); }
     void chartIsDrawnAtTheDisplaysResolution()
     {
         QFETCH(double, chartDraw);
-        prepared::setAttempts(5);
-        prepared::loadEntry(360, 0);
-        QWidget &screen = prepared::showLoaded({chartDraw, chartDraw});
+        QWidget &screen = prepared::showChart(chartDraw);
         auto *chart = screen.findChild<PictureBox *>(QStringLiteral("Picture1"));
         QVERIFY(chart);
         const qreal ratio = scaleFactor();
@@ -386,9 +363,6 @@ private slots:
             QVERIFY2(grey > ink / 10,
                      qPrintable(QStringLiteral("%1 grey, %2 ink").arg(grey).arg(ink)));
     }
-
-private:
-    std::unique_ptr<ScreenSet> screens;
 };
 
 QTEST_MAIN(HighDpi)

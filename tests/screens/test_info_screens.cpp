@@ -16,7 +16,6 @@
 #include <QTimerEvent>
 
 #include <array>
-#include <memory>
 
 using namespace screen_test;
 
@@ -83,11 +82,9 @@ public:
 
 } // namespace
 
-class InfoScreens : public QObject
+class InfoScreens : public screen_test::ScreenTest
 {
     Q_OBJECT
-
-    std::unique_ptr<ScreenSet> screens;
 
     ScreenFrame &screenNamed(const QString &name)
     {
@@ -107,17 +104,6 @@ class InfoScreens : public QObject
     }
 
 private slots:
-    void init()
-    {
-        Module1::runState = RunState{};
-        screens = std::make_unique<ScreenSet>();
-    }
-    void cleanup()
-    {
-        screens.reset();
-        Module1::runState = RunState{};
-    }
-
     void layout_data()
     {
         QTest::addColumn<QString>("screen");

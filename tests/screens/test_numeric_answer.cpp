@@ -1,11 +1,13 @@
 // The numeric answer screen: its layout, the key filter of the answer box as real key events
 // reach it, pasting, the verdict by Enter, and the preparation from the script.
+#include "screen_test_support.h"
+
 #include "engine/answer_rules.h"
 #include "engine/module1.h"
 #include "platform/twips.h"
 #include "screens/Var_2.h"
 #include "screens/screen_set.h"
-#include "scripted_random.h"
+#include "tests/support/scripted_random.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -15,8 +17,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
-
-#include <memory>
 
 namespace {
 
@@ -48,22 +48,11 @@ void setQuestion(const QString &question, const QString &unit, float expected)
 
 } // namespace
 
-class NumericAnswerTest : public QObject
+class NumericAnswerTest : public screen_test::ScreenTest
 {
     Q_OBJECT
 
 private slots:
-    void init()
-    {
-        Module1::runState = RunState{};
-        screens = std::make_unique<ScreenSet>();
-    }
-    void cleanup()
-    {
-        screens.reset();
-        Module1::runState = RunState{};
-    }
-
     void layout_data();
     void layout();
     void answerBoxAndFocusOrder();
@@ -85,8 +74,6 @@ private:
         return screens->var2();
     }
     QLineEdit *answerBox() { return screens->var2().findChild<QLineEdit *>("Text2"); }
-
-    std::unique_ptr<ScreenSet> screens;
 };
 
 void NumericAnswerTest::layout_data()
@@ -141,10 +128,7 @@ void NumericAnswerTest::answerBoxAndFocusOrder()
     QVERIFY(QTest::qWaitForWindowActive(&screen));
     text2->setFocus();
     const QStringList expectedOrder{"Text1", "Command1", "Command2", "Text2"};
-    for (const QString &next : expectedOrder) {
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        QCOMPARE(QApplication::focusWidget()->objectName(), next);
-    }
+    QCOMPARE(screen_test::tabOrder(expectedOrder.size()), expectedOrder);
 }
 
 void NumericAnswerTest::typing_data()

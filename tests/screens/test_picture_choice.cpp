@@ -1,7 +1,6 @@
 // The two picture choice screens: drawn pictures on the boxes, the none box after them, the
 // verdict, the blue highlight of the grid screen, and pictures fitted into small boxes.
 #include "screen_test_support.h"
-#include "scripted_random.h"
 
 #include "engine/choice_rules.h"
 #include "engine/module1.h"
@@ -10,13 +9,12 @@
 #include "screens/Var_1gr.h"
 #include "screens/Var_1gr1.h"
 #include "screens/screen_set.h"
+#include "tests/support/scripted_random.h"
 
 #include <QAccessible>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
-
-#include <memory>
 
 using namespace screen_test;
 
@@ -26,17 +24,6 @@ const QString right = QStringLiteral("Правильно");
 const QString wrong = QStringLiteral("Помилка");
 const QColor white{255, 255, 255};
 const QColor blue{0, 0, 255};
-
-double drawOf(int pick, int poolSize)
-{
-    return (pick - 0.5) / poolSize;
-}
-
-void feedPicks(ScriptedRandom &random, const QList<int> &picks, int poolSize)
-{
-    for (const int pick : picks)
-        random.feed(drawOf(pick, poolSize));
-}
 
 // Loads a script entry and lets the engine bring up the screen of kind.
 void dispatchEntry(qint16 position, qint16 kind)
@@ -68,7 +55,7 @@ QRect inkBox(const QImage &image, const QRect &area)
 
 } // namespace
 
-class PictureChoice : public QObject
+class PictureChoice : public screen_test::ScreenTest
 {
     Q_OBJECT
 
@@ -116,20 +103,13 @@ private:
             check(kind, number)->setChecked(true);
     }
 
-    std::unique_ptr<ScreenSet> screens;
-
 private slots:
+    // Every test starts with all five attempts left.
     void init()
     {
-        Module1::runState = RunState{};
+        ScreenTest::init();
         Module1::runState.attemptsLeft = 5;
         Module1::runState.attemptsTotal = 5;
-        screens = std::make_unique<ScreenSet>();
-    }
-    void cleanup()
-    {
-        screens.reset();
-        Module1::runState = RunState{};
     }
 
     // Entry 130 through the engine: kind 5 as the script names it, and kind 4, which no

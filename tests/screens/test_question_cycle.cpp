@@ -16,7 +16,6 @@
 #include <QTimer>
 
 #include <array>
-#include <memory>
 
 using namespace screen_test;
 

@@ -1,13 +1,13 @@
 // The text choice screen: drawn options on the boxes, the box saying none of them is right,
 // the verdict over the shown options only, and long captions that wrap inside their boxes.
 #include "screen_test_support.h"
-#include "scripted_random.h"
 
 #include "engine/choice_rules.h"
 #include "engine/module1.h"
 #include "platform/wrapping_check_box.h"
 #include "screens/Var_1.h"
 #include "screens/screen_set.h"
+#include "tests/support/scripted_random.h"
 
 #include <QAccessible>
 #include <QCheckBox>
@@ -15,8 +15,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
-
-#include <memory>
 
 using namespace screen_test;
 
@@ -26,18 +24,6 @@ const QString right = QStringLiteral("Правильно");
 const QString wrong = QStringLiteral("Помилка");
 
 const QList<int> inOrder{1, 2, 3, 4, 5};
-
-// The draw value that picks pool slot `pick`.
-double drawOf(int pick, int poolSize)
-{
-    return (pick - 0.5) / poolSize;
-}
-
-void feedPicks(ScriptedRandom &random, const QList<int> &picks, int poolSize)
-{
-    for (const int pick : picks)
-        random.feed(drawOf(pick, poolSize));
-}
 
 // A pool of texts "option 1".."option n"; correct holds one '0' or '1' per option.
 void loadPool(const QString &correct, qint16 shownCount)
@@ -66,7 +52,7 @@ QString optionText(int pick)
 
 } // namespace
 
-class TextChoiceScreen : public QObject
+class TextChoiceScreen : public screen_test::ScreenTest
 {
     Q_OBJECT
 
@@ -97,20 +83,13 @@ private:
             check(number)->setChecked(true);
     }
 
-    std::unique_ptr<ScreenSet> screens;
-
 private slots:
+    // Every test starts with all five attempts left.
     void init()
     {
-        Module1::runState = RunState{};
+        ScreenTest::init();
         Module1::runState.attemptsLeft = 5;
         Module1::runState.attemptsTotal = 5;
-        screens = std::make_unique<ScreenSet>();
-    }
-    void cleanup()
-    {
-        screens.reset();
-        Module1::runState = RunState{};
     }
 
     // Entry 55: five of five, in the order drawn; a repeated pick is drawn again.

@@ -169,12 +169,12 @@ class Audit:
             return True
         return False
 
-    def resolve(self, args, spec, cwd):
-        if isinstance(spec, int):
-            dirfd, path = None, unquote(args[spec]) if spec < len(args) else None
+    def resolve(self, args, arg_at, cwd):
+        if isinstance(arg_at, int):
+            dirfd, path = None, unquote(args[arg_at]) if arg_at < len(args) else None
         else:
-            dirfd = fd_path(args[spec[0]]) if spec[0] < len(args) else None
-            path = unquote(args[spec[1]]) if spec[1] < len(args) else None
+            dirfd = fd_path(args[arg_at[0]]) if arg_at[0] < len(args) else None
+            path = unquote(args[arg_at[1]]) if arg_at[1] < len(args) else None
         if path is None:
             return dirfd  # a NULL path with AT_EMPTY_PATH-like use: the descriptor's file
         if path == "":
@@ -194,7 +194,7 @@ class Audit:
         offend = lambda why: self.offences.append(f"{where}: {why}: {line}")
 
         if name in PATH_ARGS:
-            paths = [self.resolve(args, spec, cwd) for spec in PATH_ARGS[name]]
+            paths = [self.resolve(args, arg_at, cwd) for arg_at in PATH_ARGS[name]]
             paths = [p for p in paths if p]
             if name in ("execve", "execveat"):
                 if paths and paths[0] == self.program and not failed:
@@ -257,10 +257,7 @@ def main():
                 "--", program]
         # LeakSanitizer cannot run under ptrace; the leak check is a test of its own.
         extra = {"ASAN_OPTIONS": os.environ.get("ASAN_OPTIONS", "") + ":detect_leaks=0"}
-        status, output = x_session.run_short_session(argv, extra, timeout=60,
-                                                     root=session_root)
-        if output:
-            print("program output:\n" + output)
+        status, _ = x_session.run_short_session(argv, extra, timeout=60, root=session_root)
         traces = sorted(os.listdir(trace_dir))
         audit = Audit(program, session_root, [t.rsplit(".", 1)[1] for t in traces])
         for trace in traces:
@@ -281,8 +278,4 @@ def main():
 
 
 if __name__ == "__main__":
-    try:
-        main()
-    except x_session.Failure as failure:
-        print(f"FAIL: {failure}")
-        sys.exit(1)
+    x_session.run_test(main)

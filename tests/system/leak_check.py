@@ -29,8 +29,6 @@ def main():
                         ":print_suppressions=1",
     }
     status, output = x_session.run_short_session([program], extra, timeout=120)
-    if output:
-        print("program output:\n" + output)
     reports = [line for line in output.splitlines() if any(r in line for r in REPORTS)]
     if reports or status != 0:
         raise x_session.Failure(f"exit status {status}; " + "; ".join(reports or ["no report"]))
@@ -38,8 +36,4 @@ def main():
 
 
 if __name__ == "__main__":
-    try:
-        main()
-    except x_session.Failure as failure:
-        print(f"FAIL: {failure}")
-        sys.exit(1)
+    x_session.run_test(main)

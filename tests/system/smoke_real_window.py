@@ -11,17 +11,11 @@ import x_session
 
 def main():
     x_session.skip_unless_available()
-    status, output = x_session.run_short_session([sys.argv[1]])
-    if output:
-        print("program output:\n" + output)
+    status, _ = x_session.run_short_session([sys.argv[1]])
     if status != 0:
         raise x_session.Failure(f"exit status {status}, want 0")
     print("PASS")
 
 
 if __name__ == "__main__":
-    try:
-        main()
-    except x_session.Failure as failure:
-        print(f"FAIL: {failure}")
-        sys.exit(1)
+    x_session.run_test(main)

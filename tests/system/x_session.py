@@ -189,8 +189,9 @@ def run_short_session(program_argv, extra_env=None, timeout=30, root=None):
     """Runs the program through start, "Розпочати тест" and close on its own Xvfb, with its
     home and working folder in root (a fresh temporary folder, removed after, when None).
 
-    Returns (exit status, the program's output). Raises Failure when the windows do not
-    behave, the program does not end, or a process is left behind."""
+    Prints the program's output, when there is any, and returns (exit status, that output).
+    Raises Failure when the windows do not behave, the program does not end, or a process is
+    left behind."""
     become_subreaper()
     own_root = root is None
     root = tempfile.mkdtemp(prefix="orvel-session-") if own_root else root
@@ -210,10 +211,20 @@ def run_short_session(program_argv, extra_env=None, timeout=30, root=None):
         left = _reap_leftovers()
         if own_root:
             shutil.rmtree(root, ignore_errors=True)
-    if left:
+    if result[1]:
         print("program output:\n" + result[1])
+    if left:
         raise Failure(f"{len(left)} process(es) left behind")
     return result
+
+
+def run_test(main):
+    """Runs a system test's main; a Failure it raises is reported and fails the test."""
+    try:
+        main()
+    except Failure as failure:
+        print(f"FAIL: {failure}")
+        sys.exit(1)
 
 
 def _print_output(root):

@@ -1,9 +1,6 @@
 #pragma once
 
-#include "engine/module1.h"
 #include "platform/random_source.h"
-
-#include <gtest/gtest.h>
 
 #include <deque>
 #include <initializer_list>
@@ -11,11 +8,18 @@
 #include <string>
 
 // A random source that hands out queued values and logs every call: "M" for a clock mix, "N"
-// for a draw, so a test sees how many of each were made and in which order.
+// for a draw, so a test sees how many of each were made and in which order. It installs itself
+// for its lifetime, so a test just declares one and feeds it.
 class ScriptedRandom final : public RandomSource
 {
 public:
+    ScriptedRandom() { setRandomSource(this); }
+    ~ScriptedRandom() override { setRandomSource(nullptr); }
+    ScriptedRandom(const ScriptedRandom &) = delete;
+    ScriptedRandom &operator=(const ScriptedRandom &) = delete;
+
     void feed(std::initializer_list<double> values) { queued.insert(queued.end(), values); }
+    void feed(double value) { queued.push_back(value); }
 
     void mixClock() override
     {
@@ -25,6 +29,9 @@ public:
 
     double next() override
     {
+        // Running dry means the code under test drew more than the test expected; a constant
+        // would turn a rejection loop into a hang instead of a failure. Both GoogleTest and
+        // Qt Test fail the test on the exception.
         if (queued.empty())
             throw std::logic_error("the scripted random source has no value left");
         ++draws;
@@ -42,24 +49,4 @@ public:
 
 private:
     std::deque<double> queued;
-};
-
-// Gives every test a fresh run state and the scripted source, and puts the built-in source
-// back afterwards.
-class EngineTest : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        Module1::runState = RunState{};
-        setRandomSource(&random);
-    }
-
-    void TearDown() override
-    {
-        setRandomSource(nullptr);
-        Module1::runState = RunState{};
-    }
-
-    ScriptedRandom random;
 };
