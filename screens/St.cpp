@@ -2,7 +2,7 @@
 
 #include "engine/module1.h"
 #include "engine/text_rules.h"
-#include "platform/fonts.h"
+#include "platform/controls.h"
 #include "platform/twips.h"
 
 #include <QLabel>
@@ -12,24 +12,10 @@ St::St(QWidget *parent) : ScreenFrame(parent)
 {
     setObjectName(QStringLiteral("St"));
 
-    Label1 = new QLabel(this);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->setGeometry(twipsRect(960, 840, 10935, 975));
-    Label1->setFont(arialFont(18));
-    Label1->setAlignment(Qt::AlignCenter);
-    Label1->setWordWrap(true);
-
-    Label2 = new QLabel(this);
-    Label2->setObjectName(QStringLiteral("Label2"));
-    Label2->setGeometry(twipsRect(840, 2400, 11055, 1215));
-    Label2->setFont(arialFont(14.25));
-    Label2->setAlignment(Qt::AlignCenter);
-    Label2->setWordWrap(true);
-
-    Command1 = new QPushButton(QStringLiteral("Продовжити  тест"), this);
-    Command1->setObjectName(QStringLiteral("Command1"));
-    Command1->setGeometry(twipsRect(3360, 5280, 6255, 735));
-    Command1->setFont(arialFont(12));
+    Label1 = centredLabel(this, QStringLiteral("Label1"), twipsRect(960, 840, 10935, 975), 18);
+    Label2 = centredLabel(this, QStringLiteral("Label2"), twipsRect(840, 2400, 11055, 1215), 14.25);
+    Command1 = pushButton(this, QStringLiteral("Command1"), QStringLiteral("Продовжити  тест"),
+                          twipsRect(3360, 5280, 6255, 735));
     connect(Command1, &QPushButton::clicked, this, &St::onCommand1Clicked);
 }
 

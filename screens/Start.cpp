@@ -2,7 +2,7 @@
 
 #include "engine/module1.h"
 #include "engine/text_rules.h"
-#include "platform/fonts.h"
+#include "platform/controls.h"
 #include "platform/twips.h"
 
 #include <QLabel>
@@ -17,12 +17,7 @@ Start::Start(QWidget *parent) : ScreenFrame(parent)
     run.attemptsLeft = run.attemptsTotal;
     run.scriptPos = 10;
 
-    Label1 = new QLabel(this);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->setGeometry(twipsRect(1080, 720, 10575, 2655));
-    Label1->setFont(arialFont(15.75));
-    Label1->setAlignment(Qt::AlignCenter);
-    Label1->setWordWrap(true);
+    Label1 = centredLabel(this, QStringLiteral("Label1"), twipsRect(1080, 720, 10575, 2655), 15.75);
     Label1->setText(
         QStringLiteral("Тест з теми 'Механічний рух. Швидкість руху'. Вам потрібно дати правильні "
                        "відповіді на всі питання тесту. У випадку неправильної відповіді питання "
@@ -31,10 +26,8 @@ Start::Start(QWidget *parent) : ScreenFrame(parent)
         formatNumber(run.attemptsTotal) + QStringLiteral(" ") +
         attemptWord(run.attemptsTotal, QStringLiteral("спроба")) + QStringLiteral("."));
 
-    Command1 = new QPushButton(QStringLiteral("Розпочати тест"), this);
-    Command1->setObjectName(QStringLiteral("Command1"));
-    Command1->setGeometry(twipsRect(2880, 5160, 6255, 735));
-    Command1->setFont(arialFont(12));
+    Command1 = pushButton(this, QStringLiteral("Command1"), QStringLiteral("Розпочати тест"),
+                          twipsRect(2880, 5160, 6255, 735));
     Command1->setDefault(true);
     connect(Command1, &QPushButton::clicked, this, &Start::onCommand1Clicked);
 }

@@ -2,7 +2,7 @@
 
 #include "engine/module1.h"
 #include "engine/text_rules.h"
-#include "platform/fonts.h"
+#include "platform/controls.h"
 #include "platform/twips.h"
 
 #include <QCloseEvent>
@@ -13,17 +13,6 @@
 namespace {
 
 const QString closingLine = QStringLiteral(" Повідомте результат учителю.");
-
-QLabel *centredLabel(QWidget *parent, const QString &name, const QRect &geometry, qreal points)
-{
-    auto *label = new QLabel(parent);
-    label->setObjectName(name);
-    label->setGeometry(geometry);
-    label->setFont(arialFont(points));
-    label->setAlignment(Qt::AlignCenter);
-    label->setWordWrap(true);
-    return label;
-}
 
 } // namespace
 
@@ -36,10 +25,8 @@ Stp::Stp(QWidget *parent) : ScreenFrame(parent)
         centredLabel(this, QStringLiteral("Label2"), twipsRect(1080, 2400, 11175, 1215), 14.25);
     Label3 = centredLabel(this, QStringLiteral("Label3"), twipsRect(2880, 3960, 6255, 855), 14.25);
 
-    Command1 = new QPushButton(QStringLiteral("Закінчити  тест"), this);
-    Command1->setObjectName(QStringLiteral("Command1"));
-    Command1->setGeometry(twipsRect(2880, 5160, 6255, 735));
-    Command1->setFont(arialFont(12));
+    Command1 = pushButton(this, QStringLiteral("Command1"), QStringLiteral("Закінчити  тест"),
+                          twipsRect(2880, 5160, 6255, 735));
     Command1->setDefault(true);
     connect(Command1, &QPushButton::clicked, this, &Module1::closeAllScreens);
 

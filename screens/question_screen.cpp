@@ -2,6 +2,7 @@
 
 #include "engine/module1.h"
 #include "platform/circle_shape.h"
+#include "platform/controls.h"
 #include "platform/fonts.h"
 #include "platform/twips.h"
 
@@ -36,16 +37,12 @@ QuestionScreen::QuestionScreen(const std::array<int, 5> &designedShapeLefts, boo
     Label1->setGeometry(twipsRect(9960, 720, 2295, 375));
     Label1->setFont(arialFont(12, true));
 
-    Command1 = new QPushButton(QStringLiteral("Відповісти"), this);
-    Command1->setObjectName(QStringLiteral("Command1"));
-    Command1->setGeometry(twipsRect(600, 6720, 4095, 735));
-    Command1->setFont(arialFont(12));
+    Command1 = pushButton(this, QStringLiteral("Command1"), QStringLiteral("Відповісти"),
+                          twipsRect(600, 6720, 4095, 735));
     Command1->setDefault(command1IsDefault);
 
-    Command2 = new QPushButton(QStringLiteral("Далі"), this);
-    Command2->setObjectName(QStringLiteral("Command2"));
-    Command2->setGeometry(twipsRect(7440, 6720, 4095, 735));
-    Command2->setFont(arialFont(12));
+    Command2 = pushButton(this, QStringLiteral("Command2"), QStringLiteral("Далі"),
+                          twipsRect(7440, 6720, 4095, 735));
 
     connect(Command1, &QPushButton::clicked, this, &QuestionScreen::onCommand1Clicked);
     connect(Command2, &QPushButton::clicked, this, &QuestionScreen::onCommand2Clicked);

@@ -1,0 +1,27 @@
+#include "platform/controls.h"
+
+#include "platform/fonts.h"
+
+#include <QLabel>
+#include <QPushButton>
+
+QLabel *centredLabel(QWidget *parent, const QString &name, const QRect &geometry, qreal points)
+{
+    auto *label = new QLabel(parent);
+    label->setObjectName(name);
+    label->setGeometry(geometry);
+    label->setFont(arialFont(points));
+    label->setAlignment(Qt::AlignCenter);
+    label->setWordWrap(true);
+    return label;
+}
+
+QPushButton *pushButton(QWidget *parent, const QString &name, const QString &caption,
+                        const QRect &geometry)
+{
+    auto *button = new QPushButton(caption, parent);
+    button->setObjectName(name);
+    button->setGeometry(geometry);
+    button->setFont(arialFont(12));
+    return button;
+}

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QRect>
+#include <QString>
+
+class QLabel;
+class QPushButton;
+class QWidget;
+
+// The plain controls of the screens, named for tests and placed in logical pixels.
+
+// A label whose text is centred and wraps at word boundaries inside its box.
+QLabel *centredLabel(QWidget *parent, const QString &name, const QRect &geometry, qreal points);
+
+// A push button with its caption in Arial 12 pt.
+QPushButton *pushButton(QWidget *parent, const QString &name, const QString &caption,
+                        const QRect &geometry);
