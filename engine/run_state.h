@@ -17,7 +17,8 @@ enum ScreenKind : qint16 {
 };
 
 // The whole state of one test run. The engine and the screens read and write it in place.
-struct RunState {
+struct RunState
+{
     qint16 scriptPos = 0;
     qint16 screenKind = 0;
     QString questionText;

@@ -1,8 +1,8 @@
 #include "screens/screen_set.h"
 
 #include "engine/module1.h"
-#include "screens/Start.h"
 #include "screens/St.h"
+#include "screens/Start.h"
 #include "screens/Stp.h"
 #include "screens/Var_1.h"
 #include "screens/Var_1gr.h"
