@@ -23,5 +23,9 @@ QPushButton *pushButton(QWidget *parent, const QString &name, const QString &cap
     button->setObjectName(name);
     button->setGeometry(geometry);
     button->setFont(arialFont(12));
+    // A dialog makes every push button auto-default, so Enter would press a focused button
+    // or promote the first one to default. Enter presses only the button a screen marks as
+    // its default.
+    button->setAutoDefault(false);
     return button;
 }

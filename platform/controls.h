@@ -12,6 +12,7 @@ class QWidget;
 // A label whose text is centred and wraps at word boundaries inside its box.
 QLabel *centredLabel(QWidget *parent, const QString &name, const QRect &geometry, qreal points);
 
-// A push button with its caption in Arial 12 pt.
+// A push button with its caption in Arial 12 pt; Enter presses it only once it is made the
+// default button.
 QPushButton *pushButton(QWidget *parent, const QString &name, const QString &caption,
                         const QRect &geometry);

@@ -5,7 +5,6 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
-#include <QPushButton>
 #include <QScreen>
 
 ScreenFrame::ScreenFrame(QWidget *parent)
@@ -36,13 +35,6 @@ ScreenState ScreenFrame::lifecycle() const
 
 void ScreenFrame::setVisible(bool visible)
 {
-    if (visible) {
-        // A dialog makes every push button auto-default, so Enter would press a focused
-        // button or promote the first one to default. Enter presses only the button a screen
-        // marks as its default.
-        for (QPushButton *button : findChildren<QPushButton *>())
-            button->setAutoDefault(false);
-    }
     if (visible && !centred) {
         centred = true;
         // The frame's margins are known once the platform window exists; move() places the

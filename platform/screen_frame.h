@@ -20,7 +20,7 @@ public:
     // Where the screen is in its life; NotCreated is the caller's business.
     ScreenState lifecycle() const;
 
-    // Centres the screen on its first show and keeps Enter to the default button.
+    // Centres the screen on its first show.
     void setVisible(bool visible) override;
 
 public slots:
