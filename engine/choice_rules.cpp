@@ -4,7 +4,6 @@
 #include "platform/random_source.h"
 
 #include <algorithm>
-#include <cmath>
 
 BoxCaptions drawShownOptions(ShownCorrect &shownCorrect)
 {
@@ -23,7 +22,7 @@ BoxCaptions drawShownOptions(ShownCorrect &shownCorrect)
         qint16 pick = 0;
         do {
             random.mixClock();
-            pick = static_cast<qint16>(std::floor(random.next() * poolSize) + 1);
+            pick = static_cast<qint16>(drawWhole(random, poolSize) + 1);
         } while (std::find(usedPicks.begin() + 1, usedPicks.begin() + 20, pick) !=
                  usedPicks.begin() + 20);
 

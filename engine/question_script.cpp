@@ -304,12 +304,6 @@ void drawEntry50Wording(RunState &state, RandomSource &random)
                                : QStringLiteral("зміна положення тіла відносно інших тіл з часом");
 }
 
-// floor(scale * r) of a fresh draw, in the 32-bit floats that the problems compute with.
-float drawWhole(RandomSource &random, int scale)
-{
-    return static_cast<float>(std::floor(scale * random.next()));
-}
-
 NumericProblem distanceFromSpeedAndTime(RandomSource &random)
 {
     random.mixClock();

@@ -1,6 +1,7 @@
 #include "platform/random_source.h"
 
 #include <chrono>
+#include <cmath>
 #include <random>
 
 namespace {
@@ -35,6 +36,11 @@ RandomSource &randomSource()
 {
     static ClockMixedGenerator builtIn;
     return installed ? *installed : builtIn;
+}
+
+int drawWhole(RandomSource &random, int count)
+{
+    return static_cast<int>(std::floor(count * random.next()));
 }
 
 void setRandomSource(RandomSource *source)

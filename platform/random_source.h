@@ -11,4 +11,8 @@ public:
 };
 
 RandomSource &randomSource();
+
+// floor(count * r) of a fresh draw r: a whole number from 0 to count - 1. Draws only; where
+// the clock is mixed in is the caller's business.
+int drawWhole(RandomSource &random, int count);
 void setRandomSource(RandomSource *source); // nullptr: back to the built-in generator

@@ -10,20 +10,6 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include <cmath>
-
-namespace {
-
-// A clock-mixed draw of a whole number from 0 to count - 1.
-int drawWhole(int count)
-{
-    RandomSource &random = randomSource();
-    random.mixClock();
-    return static_cast<int>(std::floor(count * random.next()));
-}
-
-} // namespace
-
 Var_2gr::Var_2gr(QWidget *parent)
     : NumericScreen({10080, 10560, 11040, 11520, 12000}, QuestionLines::Single, parent)
 {
@@ -51,9 +37,12 @@ void Var_2gr::variant_2gr()
 {
     RunState &run = Module1::runState;
     drawAttemptIndicator();
-    const int scale = drawWhole(10);
+    RandomSource &random = randomSource();
+    random.mixClock();
+    const int scale = drawWhole(random, 10);
     Picture1->clear();
-    const int speed = (drawWhole(5) + 1) * 2;
+    random.mixClock();
+    const int speed = (drawWhole(random, 5) + 1) * 2;
     drawChart(scale, speed);
     Label2->setText(run.unitText);
     showQuestion(run.questionText);
