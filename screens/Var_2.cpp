@@ -1,8 +1,6 @@
 #include "screens/Var_2.h"
 
 #include "engine/module1.h"
-#include "platform/fonts.h"
-#include "platform/twips.h"
 
 #include <QLabel>
 
@@ -11,11 +9,7 @@ Var_2::Var_2(QWidget *parent)
 {
     setObjectName(QStringLiteral("Var_2"));
 
-    Label3 = new QLabel(this);
-    Label3->setObjectName(QStringLiteral("Label3"));
-    Label3->setGeometry(twipsRect(2950, 1750, 870, 330));
-    Label3->setFont(arialFont(14.25));
-    Label3->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    Label3 = addUnitLabel(QStringLiteral("Label3"));
 }
 
 void Var_2::variant_2()

@@ -15,11 +15,7 @@ Var_2gr::Var_2gr(QWidget *parent)
 {
     setObjectName(QStringLiteral("Var_2gr"));
 
-    Label2 = new QLabel(this);
-    Label2->setObjectName(QStringLiteral("Label2"));
-    Label2->setGeometry(twipsRect(2950, 1750, 870, 330));
-    Label2->setFont(arialFont(14.25));
-    Label2->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    Label2 = addUnitLabel(QStringLiteral("Label2"));
 
     Picture1 = new PictureBox(this);
     Picture1->setObjectName(QStringLiteral("Picture1"));

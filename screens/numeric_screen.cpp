@@ -5,6 +5,7 @@
 #include "platform/fonts.h"
 #include "platform/twips.h"
 
+#include <QLabel>
 #include <QPlainTextEdit>
 
 NumericScreen::NumericScreen(const std::array<int, 5> &designedShapeLefts,
@@ -41,6 +42,16 @@ NumericScreen::NumericScreen(const std::array<int, 5> &designedShapeLefts,
     Text1->setFont(arialFont(12));
     // A screen reader reads the name, then the question as the box's text.
     Text1->setAccessibleName(QStringLiteral("Питання"));
+}
+
+QLabel *NumericScreen::addUnitLabel(const QString &name)
+{
+    auto *label = new QLabel(this);
+    label->setObjectName(name);
+    label->setGeometry(twipsRect(2950, 1750, 870, 330));
+    label->setFont(arialFont(14.25));
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    return label;
 }
 
 void NumericScreen::showQuestion(const QString &text)

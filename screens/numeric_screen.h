@@ -3,6 +3,7 @@
 #include "screens/question_screen.h"
 
 class AnswerBox;
+class QLabel;
 
 // The two screens whose answer is a typed number: the question text, the filtered answer
 // box and the numeric verdict.
@@ -16,6 +17,8 @@ protected:
     NumericScreen(const std::array<int, 5> &designedShapeLefts, QuestionLines questionLines,
                   QWidget *parent = nullptr);
 
+    // The label beside the answer box that shows the unit.
+    QLabel *addUnitLabel(const QString &name);
     void showQuestion(const QString &text);
     // Last step of a preparation: "Далі" off, and the caret in the answer box.
     void readyForAnswer();
