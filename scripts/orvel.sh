@@ -10,7 +10,7 @@ build="${ORVEL_BUILD_DIR:-$root/build}"
 # Building and running.
 packages=(cmake g++ make qt6-base-dev qt6-base-dev-tools libgl-dev fonts-liberation)
 # Tests, benchmarks and the real-window and sandbox checks.
-test_packages=(libgtest-dev libbenchmark-dev xvfb xauth xdotool x11-utils imagemagick
+test_packages=(libgtest-dev xvfb xauth xdotool x11-utils imagemagick
                python3-xlib strace clang libclang-rt-14-dev
                libx11-dev dpkg-dev  # the start-up probe; dpkg-shlibdeps for the package
                llvm-14)  # llvm-symbolizer: file and line in sanitizer reports
