@@ -12,8 +12,8 @@
 #include "engine/module1.h"
 #include "platform/picture_check_box.h"
 #include "platform/picture_loading.h"
-#include "platform/screen_frame.h"
 #include "screens/Start.h"
+#include "screens/screen_frame.h"
 #include "screens/screen_set.h"
 
 #include <QApplication>
@@ -92,11 +92,11 @@ template <class Control> Control &control(const QWidget &screen, const QString &
     return *found;
 }
 
-ScreenFrame *shownScreen(const ScreenSet &screens)
+ScreenFrame *shownScreen(ScreenSet &screens)
 {
     ScreenFrame *shown = nullptr;
     for (const ScreenName name : allScreens) {
-        if (ScreenFrame *screen = screens.existing(name); screen && screen->isVisible()) {
+        if (ScreenFrame *screen = &screens.screen(name); screen->isVisible()) {
             if (shown)
                 qFatal("%s and %s are both shown", qPrintable(shown->objectName()),
                        qPrintable(screen->objectName()));
@@ -162,6 +162,8 @@ std::vector<Transition> wholeRun(PaintWatch &watch)
     untilPainted(watch, &screens.start());
 
     std::vector<Transition> steps;
+    // A screen's first visit creates its window.
+    QSet<const ScreenFrame *> visited{&screens.start()};
     for (ScreenFrame *screen = &screens.start(); screen->objectName() != QStringLiteral("Stp");) {
         if (steps.size() == 100)
             qFatal("the run does not end");
@@ -173,9 +175,6 @@ std::vector<Transition> wholeRun(PaintWatch &watch)
         }
         auto &leadOn = control<QPushButton>(*screen, asks ? QStringLiteral("Command2")
                                                           : QStringLiteral("Command1"));
-        QSet<const ScreenFrame *> existing;
-        for (const ScreenName name : allScreens)
-            existing.insert(screens.existing(name));
 
         QElapsedTimer timer;
         double handled = 0;
@@ -192,8 +191,9 @@ std::vector<Transition> wholeRun(PaintWatch &watch)
         ScreenFrame *next = shownScreen(screens);
         untilPainted(watch, next);
         const double painted = microseconds(timer);
-        steps.push_back({screen->objectName(), next->objectName(), !existing.contains(next),
-                         painted, painted - handled});
+        steps.push_back({screen->objectName(), next->objectName(), !visited.contains(next), painted,
+                         painted - handled});
+        visited.insert(next);
 
         QCoreApplication::processEvents();
         screen = next;

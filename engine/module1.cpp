@@ -81,6 +81,13 @@ void showCurrentScreen()
     }
 }
 
+void showFailedTest()
+{
+    hideAllScreens();
+    show(ScreenName::Stp);
+    prepare(ScreenName::Stp);
+}
+
 void hideAllScreens()
 {
     using enum ScreenName;
@@ -112,8 +119,7 @@ ScreenPort *screen(ScreenName name)
 bool allScreensClosed()
 {
     for (const ScreenPort *screen : ports) {
-        if (screen && screen->state() != ScreenState::NotCreated &&
-            screen->state() != ScreenState::Closed)
+        if (screen && screen->state() != ScreenState::Closed)
             return false;
     }
     return true;

@@ -12,6 +12,9 @@ extern RunState runState;
 void advanceScript();
 // Prepares and shows the screen that runState.screenKind names, hiding the others.
 void showCurrentScreen();
+// The last attempt is lost: hides every other screen and shows Stp, which fills itself once
+// it is shown.
+void showFailedTest();
 // Hides every screen but Stp.
 void hideAllScreens();
 // Closes all eight screens; re-entrant through the screens' close handlers.
@@ -20,7 +23,7 @@ void closeAllScreens();
 // The screens layer registers its ports here; nullptr takes one away.
 void registerScreen(ScreenName name, ScreenPort *port);
 ScreenPort *screen(ScreenName name);
-// True once every registered screen that was ever created is closed.
+// True once every registered screen is closed.
 bool allScreensClosed();
 
 } // namespace Module1

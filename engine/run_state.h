@@ -22,6 +22,8 @@ struct RunState
     qint16 scriptPos = 0;
     qint16 screenKind = 0;
     QString questionText;
+    // Slots 1 to poolSize hold the current entry's options; slot 0 is never used, and slots
+    // above poolSize keep what an earlier entry left there.
     std::array<QString, 51> optionTexts;
     std::array<quint8, 51> optionCorrect{};
     qint16 poolSize = 0;
@@ -31,6 +33,7 @@ struct RunState
     quint8 attemptsLeft = 0;
     quint8 attemptsTotal = 0;
     qint16 blockNumber = 0;
+    // Scratch values of advanceScript's scan; nothing else reads them.
     quint8 entryFound = 0;
     qint16 randomPick = 0;
 };

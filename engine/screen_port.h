@@ -5,7 +5,7 @@
 
 enum class ScreenName { Start, St, Var_1, Var_2, Var_2gr, Var_1gr, Var_1gr1, Stp };
 
-enum class ScreenState { NotCreated, Hidden, Shown, Closing, Closed };
+enum class ScreenState { Hidden, Shown, Closing, Closed };
 
 class ScreenPort
 {

@@ -1,7 +1,5 @@
 #include "platform/answer_box.h"
 
-#include "engine/answer_rules.h"
-
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 
@@ -24,19 +22,19 @@ bool typesText(const QKeyEvent &event)
     return first == backspace || first.category() != QChar::Other_Control;
 }
 
-QString filtered(const QString &typed)
+} // namespace
+
+AnswerBox::AnswerBox(KeyFilter filter, QWidget *parent) : QLineEdit(parent), keyFilter(filter) {}
+
+QString AnswerBox::filtered(const QString &typed) const
 {
     QString kept;
     for (const QChar c : typed) {
-        if (const char16_t code = filterAnswerKey(c.unicode()))
+        if (const char16_t code = keyFilter(c.unicode()))
             kept += QChar(code);
     }
     return kept;
 }
-
-} // namespace
-
-AnswerBox::AnswerBox(QWidget *parent) : QLineEdit(parent) {}
 
 void AnswerBox::keyPressEvent(QKeyEvent *event)
 {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/palette.h"
+
 #include <QColor>
 #include <QWidget>
 
@@ -18,5 +20,5 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    QColor fillColor = Qt::green;
+    QColor fillColor = ScreenColour::attemptLeft;
 };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/palette.h"
+
 #include <QCheckBox>
 #include <QColor>
 #include <QPixmap>
@@ -32,5 +34,5 @@ private:
     QPixmap original;
     QPixmap fitted; // original as drawn into an area of fittedFor
     QSize fittedFor;
-    QColor background{255, 255, 255};
+    QColor background = ScreenColour::optionBox;
 };

@@ -47,5 +47,7 @@ void St::onCommand1Clicked()
     ++Module1::runState.scriptPos;
     Module1::advanceScript();
     Module1::showCurrentScreen();
+    // The dispatch has hidden this screen already; the handler hides it once more, as it
+    // always has, which shows nothing.
     hide();
 }

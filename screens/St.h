@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/screen_frame.h"
+#include "screens/screen_frame.h"
 
 class QLabel;
 class QPushButton;

@@ -3,7 +3,7 @@
 #include "screens/choice_screen.h"
 
 // Choice among option texts.
-class Var_1 : public ChoiceScreen
+class Var_1 : public ChoiceScreen<WrappingCheckBox>
 {
     Q_OBJECT
 
@@ -12,4 +12,7 @@ public:
 
     void variant_1();
     void prepare() override { variant_1(); }
+
+protected:
+    void showOption(WrappingCheckBox &box, const QString &text) override;
 };

@@ -2,18 +2,18 @@
 
 namespace {
 
-const ChoiceScreen::BoxPlaces boxPlaces{{QPoint(480, 1560), QPoint(480, 2400), QPoint(480, 3240),
-                                         QPoint(480, 4080), QPoint(480, 4920), QPoint(480, 5760)},
-                                        QSize(7095, 800)};
+const Var_1gr::BoxPlaces boxPlaces{{QPoint(480, 1560), QPoint(480, 2400), QPoint(480, 3240),
+                                    QPoint(480, 4080), QPoint(480, 4920), QPoint(480, 5760)},
+                                   QSize(7095, 800)};
 
 } // namespace
 
-Var_1gr::Var_1gr(QWidget *parent) : PictureChoiceScreen(boxPlaces, false, parent)
+Var_1gr::Var_1gr(QWidget *parent) : PictureChoiceScreen(boxPlaces, DefaultButton::None, parent)
 {
     setObjectName(QStringLiteral("Var_1gr"));
 }
 
 void Var_1gr::variant_1gr()
 {
-    preparePictureChoice();
+    prepareQuestion();
 }

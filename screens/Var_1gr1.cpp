@@ -1,28 +1,32 @@
 #include "screens/Var_1gr1.h"
 
+#include "platform/palette.h"
 #include "platform/picture_check_box.h"
 
 namespace {
 
 // Two columns, three rows.
-const ChoiceScreen::BoxPlaces boxPlaces{{QPoint(480, 1560), QPoint(3840, 1560), QPoint(480, 3240),
-                                         QPoint(3840, 3240), QPoint(480, 4920), QPoint(3840, 4920)},
-                                        QSize(3000, 1500)};
+const Var_1gr1::BoxPlaces boxPlaces{{QPoint(480, 1560), QPoint(3840, 1560), QPoint(480, 3240),
+                                     QPoint(3840, 3240), QPoint(480, 4920), QPoint(3840, 4920)},
+                                    QSize(3000, 1500)};
 
 } // namespace
 
-Var_1gr1::Var_1gr1(QWidget *parent) : PictureChoiceScreen(boxPlaces, true, parent)
+Var_1gr1::Var_1gr1(QWidget *parent)
+    : PictureChoiceScreen(boxPlaces, DefaultButton::Command1, parent)
 {
     setObjectName(QStringLiteral("Var_1gr1"));
     // toggled, not clicked: the preparation unchecking a ticked box must turn it white too.
-    for (std::size_t i = 0; i < Check.size(); ++i) {
-        PictureCheckBox *box = pictureBox(i);
-        connect(box, &QAbstractButton::toggled, box,
-                [box](bool checked) { box->setBackgroundColor(checked ? blue : white); });
+    for (std::size_t number = 1; number <= 6; ++number) {
+        PictureCheckBox *option = box(number);
+        connect(option, &QAbstractButton::toggled, option, [option](bool checked) {
+            option->setBackgroundColor(checked ? ScreenColour::optionTicked
+                                               : ScreenColour::optionBox);
+        });
     }
 }
 
 void Var_1gr1::variant_1gr1()
 {
-    preparePictureChoice();
+    prepareQuestion();
 }

@@ -8,8 +8,6 @@ class Var_1gr1 : public PictureChoiceScreen
     Q_OBJECT
 
 public:
-    static constexpr QColor white{255, 255, 255};
-
     explicit Var_1gr1(QWidget *parent = nullptr);
 
     void variant_1gr1();

@@ -14,11 +14,12 @@ Var_2::Var_2(QWidget *parent)
 
 void Var_2::variant_2()
 {
-    const RunState &run = Module1::runState;
-    drawAttemptIndicator();
-    showQuestion(run.questionText);
-    Label3->setText(run.unitText);
+    prepareQuestion();
+}
+
+void Var_2::prepareAnswerControls()
+{
+    Label3->setText(Module1::runState.unitText);
     // Sized to the unit; a widget's resize keeps its left and top.
     Label3->adjustSize();
-    readyForAnswer();
 }

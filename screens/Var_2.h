@@ -15,6 +15,9 @@ public:
     void variant_2();
     void prepare() override { variant_2(); }
 
+protected:
+    void prepareAnswerControls() override;
+
 private:
     QLabel *Label3 = nullptr;
 };

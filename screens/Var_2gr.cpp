@@ -3,6 +3,7 @@
 #include "engine/module1.h"
 #include "engine/text_rules.h"
 #include "platform/fonts.h"
+#include "platform/palette.h"
 #include "platform/picture_box.h"
 #include "platform/random_source.h"
 #include "platform/twips.h"
@@ -31,8 +32,12 @@ Var_2gr::Var_2gr(QWidget *parent)
 
 void Var_2gr::variant_2gr()
 {
+    prepareQuestion();
+}
+
+void Var_2gr::prepareAnswerControls()
+{
     RunState &run = Module1::runState;
-    drawAttemptIndicator();
     RandomSource &random = randomSource();
     random.mixClock();
     const int scale = drawWhole(random, 10);
@@ -40,10 +45,9 @@ void Var_2gr::variant_2gr()
     random.mixClock();
     const int speed = (drawWhole(random, 5) + 1) * 2;
     drawChart(scale, speed);
+    // Unlike Var_2's, this unit label keeps its designed size; it is not fitted to the unit.
     Label2->setText(run.unitText);
-    showQuestion(run.questionText);
     run.expectedAnswer = static_cast<float>(speed);
-    readyForAnswer();
 }
 
 void Var_2gr::drawChart(int scale, int speed)
@@ -85,5 +89,5 @@ void Var_2gr::drawChart(int scale, int speed)
     Picture1->drawText(QStringLiteral("l,м"));
 
     Picture1->setPenWidth(2);
-    Picture1->drawLine({500, 3500}, {3000, endHeight}, red);
+    Picture1->drawLine({500, 3500}, {3000, endHeight}, ScreenColour::chartLine);
 }

@@ -17,6 +17,9 @@ public:
     void variant_2gr();
     void prepare() override { variant_2gr(); }
 
+protected:
+    void prepareAnswerControls() override;
+
 private:
     void drawChart(int scale, int speed);
 

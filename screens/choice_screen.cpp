@@ -5,9 +5,8 @@
 #include "platform/picture_check_box.h"
 #include "platform/picture_loading.h"
 #include "platform/twips.h"
+#include "platform/wrapping_check_box.h"
 
-#include <QCheckBox>
-#include <QPlainTextEdit>
 #include <QPushButton>
 
 namespace {
@@ -20,23 +19,14 @@ bool isLaidOutCount(qint16 shownCount)
 
 } // namespace
 
-ChoiceScreen::ChoiceScreen(const BoxPlaces &places, BoxMaker makeBox, bool command1IsDefault,
-                           QWidget *parent)
-    : QuestionScreen({9960, 10440, 10920, 11400, 11880}, command1IsDefault, parent)
+template <class Box>
+ChoiceScreen<Box>::ChoiceScreen(const BoxPlaces &places, DefaultButton defaultButton,
+                                QWidget *parent)
+    : QuestionScreen(indicatorLefts, defaultButton, QuestionLines::Wrapped, parent)
 {
-    Text1 = new QPlainTextEdit(this);
-    Text1->setObjectName(QStringLiteral("Text1"));
-    Text1->setGeometry(twipsRect(480, 240, 9135, 1215));
-    Text1->setFont(arialFont(12));
-    Text1->setReadOnly(true);
-    Text1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-    Text1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    // A screen reader reads the name, then the question as the box's text.
-    Text1->setAccessibleName(QStringLiteral("Питання"));
-
-    QWidget *previous = Text1;
+    QWidget *previous = questionBox();
     for (std::size_t i = 0; i < Check.size(); ++i) {
-        Check[i] = makeBox(this);
+        Check[i] = new Box(this);
         Check[i]->setObjectName(QStringLiteral("Check%1").arg(i + 1));
         Check[i]->setGeometry(QRect(twipsPoint(places.topLefts[i].x(), places.topLefts[i].y()),
                                     twipsSize(places.size.width(), places.size.height())));
@@ -48,20 +38,17 @@ ChoiceScreen::ChoiceScreen(const BoxPlaces &places, BoxMaker makeBox, bool comma
     setTabOrder(Command1, Command2);
 }
 
-BoxCaptions ChoiceScreen::beginPreparation()
+template <class Box> void ChoiceScreen<Box>::prepareAnswerControls()
 {
-    drawAttemptIndicator();
-    Text1->setPlainText(Module1::runState.questionText);
-    return drawShownOptions(shownCorrect);
-}
-
-void ChoiceScreen::uncheckBoxes()
-{
-    for (QCheckBox *box : Check)
+    const BoxCaptions captions = drawShownOptions(shownCorrect);
+    for (std::size_t i = 0; i < 5; ++i)
+        showOption(*Check[i], captions[i + 1]);
+    for (Box *box : Check)
         box->setChecked(false);
+    placeNoneOption();
 }
 
-void ChoiceScreen::placeNoneOption()
+template <class Box> void ChoiceScreen<Box>::placeNoneOption()
 {
     const qint16 shownCount = Module1::runState.shownCount;
     if (!isLaidOutCount(shownCount))
@@ -76,48 +63,25 @@ void ChoiceScreen::placeNoneOption()
         Check[noneBox]->show();
 }
 
-bool ChoiceScreen::judgeAnswer()
+template <class Box> bool ChoiceScreen<Box>::judgeAnswer()
 {
     BoxChecks checked{};
-    for (std::size_t box = 1; box < checked.size(); ++box)
-        checked[box] = Check[box - 1]->isChecked();
+    for (std::size_t number = 1; number < checked.size(); ++number)
+        checked[number] = box(number)->isChecked();
     return judgeChoiceAnswer(checked, shownCorrect);
 }
 
-void ChoiceScreen::resetAnswerControls()
+template <class Box> void ChoiceScreen<Box>::resetAnswerControls()
 {
-    for (std::size_t i = 2; i <= 4; ++i)
-        Check[i]->show();
+    for (std::size_t number = 3; number <= 5; ++number)
+        box(number)->show();
 }
 
-PictureChoiceScreen::PictureChoiceScreen(const BoxPlaces &places, bool command1IsDefault,
-                                         QWidget *parent)
-    : ChoiceScreen(
-          places, [](QWidget *owner) -> QCheckBox * { return new PictureCheckBox(owner); },
-          command1IsDefault, parent)
-{
-}
+template class ChoiceScreen<WrappingCheckBox>;
+template class ChoiceScreen<PictureCheckBox>;
 
-PictureCheckBox *PictureChoiceScreen::pictureBox(std::size_t index) const
+void PictureChoiceScreen::showOption(PictureCheckBox &box, const QString &pictureId)
 {
-    // Every box of a picture screen is made as a PictureCheckBox by the constructor.
-    return static_cast<PictureCheckBox *>(Check[index]);
-}
-
-void PictureChoiceScreen::preparePictureChoice()
-{
-    const BoxCaptions captions = beginPreparation();
-    for (std::size_t i = 0; i < 5; ++i)
-        pictureBox(i)->setPicture({}, {});
-    for (std::size_t i = 0; i < 5; ++i)
-        Check[i]->setText({});
-    uncheckBoxes();
-    if (const qint16 shownCount = Module1::runState.shownCount; isLaidOutCount(shownCount)) {
-        for (std::size_t i = 0; i < static_cast<std::size_t>(shownCount); ++i) {
-            const QString &pictureId = captions[i + 1];
-            pictureBox(i)->setPicture(loadPicture(pictureId), pictureDescription(pictureId));
-        }
-    }
-    placeNoneOption();
-    finishPreparation();
+    box.setText({});
+    box.setPicture(loadPicture(pictureId), pictureDescription(pictureId));
 }

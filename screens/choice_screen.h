@@ -9,16 +9,12 @@
 #include <array>
 
 class PictureCheckBox;
-class QCheckBox;
-class QPlainTextEdit;
+class WrappingCheckBox;
 
-// The three screens that ask the pupil to tick the correct options among drawn ones: the
-// question, six boxes (the drawn options and the box saying none of them is right) and the
-// choice verdict.
-class ChoiceScreen : public QuestionScreen
+// The three screens that ask the pupil to tick the correct options among drawn ones: six boxes
+// (the drawn options and the box saying none of them is right) and the choice verdict.
+template <class Box> class ChoiceScreen : public QuestionScreen
 {
-    Q_OBJECT
-
 public:
     // Where the boxes go, in twips: the top left corner of each, and one size for all.
     struct BoxPlaces
@@ -28,36 +24,38 @@ public:
     };
 
 protected:
-    using BoxMaker = QCheckBox *(*)(QWidget *parent);
+    ChoiceScreen(const BoxPlaces &places, DefaultButton defaultButton, QWidget *parent = nullptr);
 
-    ChoiceScreen(const BoxPlaces &places, BoxMaker makeBox, bool command1IsDefault,
-                 QWidget *parent = nullptr);
+    // Option box number (1 to 6), as the screens name them: Check1 is box(1).
+    Box *box(std::size_t number) const { return Check[number - 1]; }
 
-    // The steps that open every preparation: the circles, the question and the option draw.
-    BoxCaptions beginPreparation();
-    void uncheckBoxes();
-    // Puts noneOptionText after the last drawn option and hides the boxes below it.
-    void placeNoneOption();
+    // The screen's part of a preparation: the option draw, each drawn option onto its box, all
+    // boxes unticked, noneOptionText after the last drawn option.
+    void prepareAnswerControls() final;
+    // Puts a drawn option (text or picture id) onto a box, or clears the box for "".
+    virtual void showOption(Box &box, const QString &option) = 0;
 
     bool judgeAnswer() final;
     void resetAnswerControls() final;
 
-    QPlainTextEdit *Text1 = nullptr;
-    std::array<QCheckBox *, 6> Check{};
-
 private:
+    void placeNoneOption();
+
+    std::array<Box *, 6> Check{};
     ShownCorrect shownCorrect{};
 };
 
+extern template class ChoiceScreen<WrappingCheckBox>;
+extern template class ChoiceScreen<PictureCheckBox>;
+
 // The two choice screens whose options are pictures; they differ only in layout, default
 // button and highlight.
-class PictureChoiceScreen : public ChoiceScreen
+class PictureChoiceScreen : public ChoiceScreen<PictureCheckBox>
 {
     Q_OBJECT
 
 protected:
-    PictureChoiceScreen(const BoxPlaces &places, bool command1IsDefault, QWidget *parent = nullptr);
+    using ChoiceScreen::ChoiceScreen;
 
-    void preparePictureChoice();
-    PictureCheckBox *pictureBox(std::size_t index) const;
+    void showOption(PictureCheckBox &box, const QString &pictureId) final;
 };

@@ -6,42 +6,20 @@
 #include "platform/twips.h"
 
 #include <QLabel>
-#include <QPlainTextEdit>
 
 NumericScreen::NumericScreen(const std::array<int, 5> &designedShapeLefts,
                              QuestionLines questionLines, QWidget *parent)
-    : QuestionScreen(designedShapeLefts, true, parent)
+    : QuestionScreen(designedShapeLefts, DefaultButton::Command1, questionLines, parent)
 {
-    // Created in focus order after the buttons, so that Tab runs Text2, Text1, Command1,
-    // Command2 round the chain; the box of a wrapped Text1 is compound and trips up
-    // setTabOrder.
-    Text2 = new AnswerBox(this);
+    // Made after the buttons, so that Tab runs Text2, Text1, Command1, Command2 round the
+    // chain; the box of a wrapped Text1 is compound and trips up setTabOrder.
+    Text2 = new AnswerBox(filterAnswerKey, this);
     Text2->setObjectName(QStringLiteral("Text2"));
     Text2->setGeometry(twipsRect(480, 1700, 2400, 480));
     Text2->setFont(arialFont(14.25));
     Text2->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     Text2->setMaxLength(10);
     Text2->setAccessibleName(QStringLiteral("Відповідь"));
-
-    if (questionLines == QuestionLines::Wrapped) {
-        auto *box = new QPlainTextEdit(this);
-        box->setReadOnly(true);
-        box->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-        box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        Text1 = box;
-    } else {
-        auto *line = new QLineEdit(this);
-        line->setReadOnly(true);
-        // Top-aligned like the wrapped question box, so both question screens read alike.
-        line->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-        Text1 = line;
-    }
-    Text1->setObjectName(QStringLiteral("Text1"));
-    Text1->setGeometry(twipsRect(480, 240, 9135, 1215));
-    Text1->setFont(arialFont(12));
-    // A screen reader reads the name, then the question as the box's text.
-    Text1->setAccessibleName(QStringLiteral("Питання"));
 }
 
 QLabel *NumericScreen::addUnitLabel(const QString &name)
@@ -54,18 +32,9 @@ QLabel *NumericScreen::addUnitLabel(const QString &name)
     return label;
 }
 
-void NumericScreen::showQuestion(const QString &text)
+QWidget *NumericScreen::answerFocus()
 {
-    if (auto *box = qobject_cast<QPlainTextEdit *>(Text1))
-        box->setPlainText(text);
-    else
-        static_cast<QLineEdit *>(Text1)->setText(text);
-}
-
-void NumericScreen::readyForAnswer()
-{
-    finishPreparation();
-    Text2->setFocus(Qt::OtherFocusReason);
+    return Text2;
 }
 
 bool NumericScreen::judgeAnswer()

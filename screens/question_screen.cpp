@@ -4,16 +4,19 @@
 #include "platform/circle_shape.h"
 #include "platform/controls.h"
 #include "platform/fonts.h"
+#include "platform/palette.h"
 #include "platform/twips.h"
 
 #include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 
 namespace {
 
 constexpr int shapeTop = 120;
 constexpr int shapeSide = 375;
-constexpr std::array<int, 5> indicatorLefts{9960, 10440, 10920, 11400, 11880};
+constexpr QRect questionPlace = twipsRect(480, 240, 9135, 1215);
 
 QString attemptsLeftName(int left)
 {
@@ -22,10 +25,33 @@ QString attemptsLeftName(int left)
 
 } // namespace
 
-QuestionScreen::QuestionScreen(const std::array<int, 5> &designedShapeLefts, bool command1IsDefault,
+QuestionScreen::QuestionScreen(const std::array<int, 5> &designedShapeLefts,
+                               DefaultButton defaultButton, QuestionLines questionLines,
                                QWidget *parent)
     : ScreenFrame(parent)
 {
+    // Made first, so that the question comes first in the focus chain that Qt builds in the
+    // order of creation.
+    QWidget *question = nullptr;
+    if (questionLines == QuestionLines::Wrapped) {
+        wrappedQuestion = new QPlainTextEdit(this);
+        wrappedQuestion->setReadOnly(true);
+        wrappedQuestion->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+        wrappedQuestion->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        question = wrappedQuestion;
+    } else {
+        singleLineQuestion = new QLineEdit(this);
+        singleLineQuestion->setReadOnly(true);
+        // Top-aligned like the wrapped question box, so both question screens read alike.
+        singleLineQuestion->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        question = singleLineQuestion;
+    }
+    question->setObjectName(QStringLiteral("Text1"));
+    question->setGeometry(questionPlace);
+    question->setFont(arialFont(12));
+    // A screen reader reads the name, then the question as the box's text.
+    question->setAccessibleName(QStringLiteral("Питання"));
+
     for (std::size_t i = 0; i < Shape.size(); ++i) {
         Shape[i] = new CircleShape(this);
         Shape[i]->setObjectName(QStringLiteral("Shape%1").arg(i + 1));
@@ -39,7 +65,7 @@ QuestionScreen::QuestionScreen(const std::array<int, 5> &designedShapeLefts, boo
 
     Command1 = pushButton(this, QStringLiteral("Command1"), QStringLiteral("Відповісти"),
                           twipsRect(600, 6720, 4095, 735));
-    Command1->setDefault(command1IsDefault);
+    Command1->setDefault(defaultButton == DefaultButton::Command1);
 
     Command2 = pushButton(this, QStringLiteral("Command2"), QStringLiteral("Далі"),
                           twipsRect(7440, 6720, 4095, 735));
@@ -48,12 +74,22 @@ QuestionScreen::QuestionScreen(const std::array<int, 5> &designedShapeLefts, boo
     connect(Command2, &QPushButton::clicked, this, &QuestionScreen::onCommand2Clicked);
 }
 
+void QuestionScreen::prepareQuestion()
+{
+    drawAttemptIndicator();
+    showQuestion(Module1::runState.questionText);
+    prepareAnswerControls();
+    Command2->setEnabled(false);
+    if (QWidget *focus = answerFocus())
+        focus->setFocus(Qt::OtherFocusReason);
+}
+
 void QuestionScreen::drawAttemptIndicator()
 {
     const RunState &run = Module1::runState;
     for (std::size_t i = 0; i < Shape.size(); ++i) {
         Shape[i]->setGeometry(twipsRect(indicatorLefts[i], shapeTop, shapeSide, shapeSide));
-        Shape[i]->setColor(green);
+        Shape[i]->setColor(ScreenColour::attemptLeft);
     }
     // Lost attempts turn red from the right; circles beyond the granted ones blend into the
     // background.
@@ -63,15 +99,25 @@ void QuestionScreen::drawAttemptIndicator()
         for (int i = kept; i < 5; ++i)
             Shape[i]->setColor(color);
     };
-    paintFromRight(run.attemptsLeft, red);
+    paintFromRight(run.attemptsLeft, ScreenColour::attemptLost);
     paintFromRight(run.attemptsTotal, palette().color(QPalette::Button));
     for (CircleShape *circle : Shape)
         circle->setAccessibleName(attemptsLeftName(run.attemptsLeft));
 }
 
-void QuestionScreen::finishPreparation()
+QWidget *QuestionScreen::questionBox() const
 {
-    Command2->setEnabled(false);
+    if (wrappedQuestion)
+        return wrappedQuestion;
+    return singleLineQuestion;
+}
+
+void QuestionScreen::showQuestion(const QString &text)
+{
+    if (wrappedQuestion)
+        wrappedQuestion->setPlainText(text);
+    else
+        singleLineQuestion->setText(text);
 }
 
 void QuestionScreen::applyAnswerOutcome(bool correct)
@@ -79,22 +125,17 @@ void QuestionScreen::applyAnswerOutcome(bool correct)
     RunState &run = Module1::runState;
     QPalette verdict = Label1->palette();
     if (correct) {
-        verdict.setColor(QPalette::WindowText, blue);
+        verdict.setColor(QPalette::WindowText, ScreenColour::verdictCorrect);
         Label1->setPalette(verdict);
         Label1->setText(QStringLiteral("Правильно"));
         ++run.scriptPos;
     } else {
-        verdict.setColor(QPalette::WindowText, red);
+        verdict.setColor(QPalette::WindowText, ScreenColour::verdictWrong);
         Label1->setPalette(verdict);
         Label1->setText(QStringLiteral("Помилка"));
         --run.attemptsLeft;
-        if (run.attemptsLeft == 0) {
-            Module1::hideAllScreens();
-            if (ScreenPort *finalScreen = Module1::screen(ScreenName::Stp)) {
-                finalScreen->show();
-                finalScreen->prepare();
-            }
-        }
+        if (run.attemptsLeft == 0)
+            Module1::showFailedTest();
     }
     Command1->setEnabled(false);
     Command2->setEnabled(true);

@@ -1,39 +1,46 @@
 #pragma once
 
-#include "platform/screen_frame.h"
-
-#include <QColor>
+#include "screens/screen_frame.h"
 
 #include <array>
 
 class CircleShape;
 class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
 class QPushButton;
 
-// The cycle that all five question screens share: the attempt circles, the verdict label,
-// "Відповісти" and "Далі". A screen adds its own answer controls and verdict.
+// The cycle that all five question screens share: the question box, the attempt circles, the
+// verdict label, "Відповісти" and "Далі", and the order of every preparation. A screen adds
+// its own answer controls and verdict.
 class QuestionScreen : public ScreenFrame
 {
     Q_OBJECT
 
 public:
-    // Colours of the indicator and the verdict.
-    static constexpr QColor green{0, 255, 0};
-    static constexpr QColor red{255, 0, 0};
-    static constexpr QColor blue{0, 0, 255};
+    // Where the circles stand, in twips, once the indicator has been drawn.
+    static constexpr std::array<int, 5> indicatorLefts{9960, 10440, 10920, 11400, 11880};
 
 protected:
-    // designedShapeLefts: where the circles stand (in twips) until the first preparation.
-    QuestionScreen(const std::array<int, 5> &designedShapeLefts, bool command1IsDefault,
-                   QWidget *parent = nullptr);
+    enum class DefaultButton { Command1, None };
+    enum class QuestionLines { Wrapped, Single };
 
-    // First step of every preparation.
-    void drawAttemptIndicator();
-    // Last step of every preparation.
-    void finishPreparation();
+    // designedShapeLefts: where the circles stand (in twips) until the first preparation.
+    QuestionScreen(const std::array<int, 5> &designedShapeLefts, DefaultButton defaultButton,
+                   QuestionLines questionLines, QWidget *parent = nullptr);
+
+    // The body of every prepare procedure: the circles first, the question, the screen's own
+    // part, "Далі" off last, then the focus where the pupil answers.
+    void prepareQuestion();
     // What follows every verdict.
     void applyAnswerOutcome(bool correct);
+    // Text1.
+    QWidget *questionBox() const;
 
+    // The screen's own part of a preparation.
+    virtual void prepareAnswerControls() = 0;
+    // Where the keyboard focus goes when a preparation ends; nullptr leaves it to the dialog.
+    virtual QWidget *answerFocus() { return nullptr; }
     // The screen's own verdict on the pupil's answer.
     virtual bool judgeAnswer() = 0;
     // Step 2 of "Далі": make the answer controls ready for the next preparation.
@@ -45,6 +52,12 @@ protected:
     QPushButton *Command2 = nullptr;
 
 private:
+    void drawAttemptIndicator();
+    void showQuestion(const QString &text);
     void onCommand1Clicked();
     void onCommand2Clicked();
+
+    // Text1, read-only: wrapped text, or a single line on the graph screen.
+    QPlainTextEdit *wrappedQuestion = nullptr;
+    QLineEdit *singleLineQuestion = nullptr;
 };

@@ -1,22 +1,17 @@
 #pragma once
 
 #include "engine/screen_port.h"
+#include "screens/St.h"
+#include "screens/Start.h"
+#include "screens/Stp.h"
+#include "screens/Var_1.h"
+#include "screens/Var_1gr.h"
+#include "screens/Var_1gr1.h"
+#include "screens/Var_2.h"
+#include "screens/Var_2gr.h"
 
-#include <array>
-#include <memory>
-
-class ScreenFrame;
-class Start;
-class St;
-class Var_1;
-class Var_2;
-class Var_2gr;
-class Var_1gr;
-class Var_1gr1;
-class Stp;
-
-// Owns the eight screens. Each is created on first use, registered with the engine for the
-// whole life of the set, and lives until the set goes.
+// Owns the eight screens for the whole run and registers each with the engine. Start is made
+// first: as it loads, it sets up the run.
 class ScreenSet
 {
 public:
@@ -25,20 +20,24 @@ public:
     ScreenSet(const ScreenSet &) = delete;
     ScreenSet &operator=(const ScreenSet &) = delete;
 
-    // Each creates its screen when it does not exist yet.
-    Start &start();
-    St &st();
-    Var_1 &var1();
-    Var_2 &var2();
-    Var_2gr &var2gr();
-    Var_1gr &var1gr();
-    Var_1gr1 &var1gr1();
-    Stp &stp();
+    Start &start() { return startScreen; }
+    St &st() { return stScreen; }
+    Var_1 &var1() { return var1Screen; }
+    Var_2 &var2() { return var2Screen; }
+    Var_2gr &var2gr() { return var2grScreen; }
+    Var_1gr &var1gr() { return var1grScreen; }
+    Var_1gr1 &var1gr1() { return var1gr1Screen; }
+    Stp &stp() { return stpScreen; }
 
-    // The screen if it has been created, else nullptr; never creates.
-    ScreenFrame *existing(ScreenName name) const;
+    ScreenFrame &screen(ScreenName name);
 
 private:
-    class Slot;
-    std::array<std::unique_ptr<Slot>, 8> screenSlots;
+    Start startScreen;
+    St stScreen;
+    Var_1 var1Screen;
+    Var_2 var2Screen;
+    Var_2gr var2grScreen;
+    Var_1gr var1grScreen;
+    Var_1gr1 var1gr1Screen;
+    Stp stpScreen;
 };

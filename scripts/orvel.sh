@@ -6,14 +6,16 @@ set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${ORVEL_BUILD_DIR:-$root/build}"
+# The sanitizer build's compiler runtime and symbolizer.
+llvm=14
 
 # Building and running.
 packages=(cmake g++ make qt6-base-dev qt6-base-dev-tools libgl-dev fonts-liberation)
 # Tests, benchmarks and the real-window and sandbox checks.
 test_packages=(libgtest-dev xvfb xauth xdotool x11-utils imagemagick
-               python3-xlib strace clang libclang-rt-14-dev
+               python3-xlib strace "clang-$llvm" "libclang-rt-$llvm-dev"
                libx11-dev dpkg-dev  # the start-up probe; dpkg-shlibdeps for the package
-               llvm-14)  # llvm-symbolizer: file and line in sanitizer reports
+               "llvm-$llvm")  # llvm-symbolizer: file and line in sanitizer reports
 
 install_missing() {
     local missing=()
@@ -31,7 +33,7 @@ install_missing() {
 }
 
 configure_and_build() {
-    cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
+    cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"
     cmake --build "$build" --parallel "$(nproc)"
 }
 
@@ -49,9 +51,9 @@ test)
     # Second stage: every test again, built by clang with AddressSanitizer and
     # UndefinedBehaviorSanitizer, and the fuzz targets' bounded runs.
     build="${ORVEL_ASAN_BUILD_DIR:-$root/build-asan}"
-    CC=clang CXX=clang++ configure_and_build -DORVEL_BUILD_TESTS=ON -DORVEL_SANITIZE=ON \
+    CC="clang-$llvm" CXX="clang++-$llvm" configure_and_build -DORVEL_BUILD_TESTS=ON -DORVEL_SANITIZE=ON \
         -DORVEL_FUZZ=ON -DORVEL_BUILD_BENCH=OFF
-    ASAN_SYMBOLIZER_PATH=/usr/lib/llvm-14/bin/llvm-symbolizer UBSAN_OPTIONS=print_stacktrace=1 \
+    ASAN_SYMBOLIZER_PATH="/usr/lib/llvm-$llvm/bin/llvm-symbolizer" UBSAN_OPTIONS=print_stacktrace=1 \
         ctest --test-dir "$build" --output-on-failure --parallel "$(nproc)"
     ;;
 *)

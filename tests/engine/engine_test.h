@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tests/support/scripted_random.h"
+#include "support/scripted_random.h"
 
 #include "engine/module1.h"
 

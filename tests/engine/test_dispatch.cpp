@@ -23,12 +23,7 @@ public:
 
     ScreenState state() const override { return current; }
 
-    void prepare() override
-    {
-        log.push_back("prepare " + name);
-        if (current == ScreenState::NotCreated)
-            current = ScreenState::Hidden;
-    }
+    void prepare() override { log.push_back("prepare " + name); }
 
     void show() override
     {
@@ -170,6 +165,19 @@ TEST_F(DispatchTest, AnUnknownKindLeavesEveryScreenAlone)
     EXPECT_EQ(shownScreens(), Log{"Start"});
 }
 
+TEST_F(DispatchTest, AFailedTestHidesTheQuestionAndShowsStpBeforeFillingIt)
+{
+    screen(ScreenName::Start).current = ScreenState::Hidden;
+    screen(ScreenName::Var_2).current = ScreenState::Shown;
+
+    Module1::showFailedTest();
+
+    Log expected = hidesInOrder;
+    expected.insert(expected.end(), {"show Stp", "prepare Stp"});
+    EXPECT_EQ(log, expected);
+    EXPECT_EQ(shownScreens(), Log{"Stp"});
+}
+
 TEST_F(DispatchTest, HideAllScreensNeverTouchesStp)
 {
     for (FakeScreen &s : screens)
@@ -216,11 +224,11 @@ TEST_F(DispatchTest, ClosingOneScreenClosesTheRestInOrder)
     EXPECT_TRUE(Module1::allScreensClosed());
 }
 
-TEST_F(DispatchTest, ScreensNeverCreatedAreSkippedOnClose)
+TEST_F(DispatchTest, UnregisteredScreensAreSkippedOnClose)
 {
     for (ScreenName name :
          {ScreenName::Var_2gr, ScreenName::Var_1gr, ScreenName::Var_1gr1, ScreenName::Stp})
-        screen(name).current = ScreenState::NotCreated;
+        Module1::registerScreen(name, nullptr);
 
     Module1::closeAllScreens();
 
@@ -228,7 +236,7 @@ TEST_F(DispatchTest, ScreensNeverCreatedAreSkippedOnClose)
     EXPECT_EQ(closes, (Log{"close Start", "close St", "close Var_1", "close Var_2"}));
     EXPECT_EQ(log.size(), 8u);
     EXPECT_EQ(screen(ScreenName::Stp).closeHandlerRuns, 0);
-    EXPECT_EQ(screen(ScreenName::Stp).current, ScreenState::NotCreated);
+    EXPECT_EQ(screen(ScreenName::Stp).current, ScreenState::Hidden);
     EXPECT_TRUE(Module1::allScreensClosed());
 }
 

@@ -4,11 +4,11 @@
 // each entry of the script with its options in turn, the answered question screens, the
 // picture list screen (which no entry names) and both endings.
 
-#include "tests/support/scripted_random.h"
+#include "support/scripted_random.h"
 
 #include "engine/module1.h"
-#include "platform/screen_frame.h"
 #include "screens/Start.h"
+#include "screens/screen_frame.h"
 #include "screens/screen_set.h"
 
 #include <QApplication>

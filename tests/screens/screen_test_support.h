@@ -5,9 +5,9 @@
 // the way the window system delivers them, and watching closes and shows.
 
 #include "engine/module1.h"
-#include "platform/screen_frame.h"
+#include "screens/screen_frame.h"
 #include "screens/screen_set.h"
-#include "tests/support/scripted_random.h"
+#include "support/scripted_random.h"
 
 #include <QApplication>
 #include <QEvent>

@@ -222,18 +222,11 @@ private slots:
         QVERIFY(visibleScreens().isEmpty());
         QVERIFY2(watch.shown.isEmpty(), qPrintable(watch.shown.join(u',')));
         for (const ScreenName name : allScreens) {
-            const ScreenFrame *screen = screens->existing(name);
-            if (!screen)
-                continue;
-            QCOMPARE(screen->lifecycle(), ScreenState::Closed);
-            QVERIFY2(watch.closes(screen) == 1, qPrintable(screen->objectName()));
+            const ScreenFrame &screen = screens->screen(name);
+            QCOMPARE(screen.state(), ScreenState::Closed);
+            QVERIFY2(watch.closes(&screen) == 1, qPrintable(screen.objectName()));
         }
-        if (stage == QLatin1String("start")) {
-            for (const ScreenName name : allScreens)
-                QCOMPARE(screens->existing(name) != nullptr, name == ScreenName::Start);
-        }
-        if (const ScreenFrame *stp = screens->existing(ScreenName::Stp))
-            QVERIFY(!control<QTimer>(*stp, "Timer1")->isActive());
+        QVERIFY(!control<QTimer>(screens->stp(), "Timer1")->isActive());
     }
 };
 

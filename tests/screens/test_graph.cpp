@@ -8,7 +8,7 @@
 #include "platform/twips.h"
 #include "screens/Var_2gr.h"
 #include "screens/screen_set.h"
-#include "tests/support/scripted_random.h"
+#include "support/scripted_random.h"
 
 #include <QApplication>
 #include <QFontDatabase>

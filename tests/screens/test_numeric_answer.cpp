@@ -7,7 +7,7 @@
 #include "platform/twips.h"
 #include "screens/Var_2.h"
 #include "screens/screen_set.h"
-#include "tests/support/scripted_random.h"
+#include "support/scripted_random.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -9,7 +9,7 @@
 #include "screens/Var_1gr.h"
 #include "screens/Var_1gr1.h"
 #include "screens/screen_set.h"
-#include "tests/support/scripted_random.h"
+#include "support/scripted_random.h"
 
 #include <QAccessible>
 #include <QLabel>

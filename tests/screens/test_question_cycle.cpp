@@ -28,7 +28,9 @@ class ScriptedQuestion final : public QuestionScreen
 {
 public:
     explicit ScriptedQuestion(bool command1IsDefault)
-        : QuestionScreen(designedLefts, command1IsDefault)
+        : QuestionScreen(designedLefts,
+                         command1IsDefault ? DefaultButton::Command1 : DefaultButton::None,
+                         QuestionLines::Wrapped)
     {
         setObjectName(QStringLiteral("Question"));
     }
@@ -38,8 +40,7 @@ public:
         ++preparations;
         resetsBeforePreparation = resets;
         command1EnabledWhilePreparing = Command1->isEnabled();
-        drawAttemptIndicator();
-        finishPreparation();
+        prepareQuestion();
     }
 
     bool verdict = false;
@@ -52,6 +53,7 @@ public:
     qint16 scriptPosWhileResetting = -1;
 
 protected:
+    void prepareAnswerControls() override {}
     bool judgeAnswer() override
     {
         ++judged;
@@ -65,27 +67,12 @@ protected:
     }
 };
 
-class FramePort final : public ScreenPort
-{
-public:
-    explicit FramePort(ScreenFrame &frame) : frame(frame) {}
-    ScreenState state() const override { return frame.lifecycle(); }
-    void prepare() override { frame.prepare(); }
-    void show() override { frame.show(); }
-    void hide() override { frame.hide(); }
-    void close() override { frame.close(); }
-
-private:
-    ScreenFrame &frame;
-};
-
 // The real St and Stp around a test screen that the engine knows under a question's name.
 struct Rig
 {
-    Rig(ScreenName name, bool command1IsDefault)
-        : name(name), question(command1IsDefault), port(question)
+    Rig(ScreenName name, bool command1IsDefault) : name(name), question(command1IsDefault)
     {
-        Module1::registerScreen(name, &port);
+        Module1::registerScreen(name, &question);
     }
     ~Rig() { Module1::registerScreen(name, nullptr); }
 
@@ -103,10 +90,10 @@ struct Rig
         QString letters;
         for (int number = 1; number <= 5; ++number) {
             const QColor color = shape(number)->color();
-            letters += color == QuestionScreen::green ? u'G'
-                       : color == QuestionScreen::red ? u'R'
-                       : color == face                ? u'F'
-                                                      : u'?';
+            letters += color == QColor(0, 255, 0)   ? u'G'
+                       : color == QColor(255, 0, 0) ? u'R'
+                       : color == face              ? u'F'
+                                                    : u'?';
         }
         return letters;
     }
@@ -114,7 +101,6 @@ struct Rig
     ScreenName name;
     ScreenSet screens;
     ScriptedQuestion question;
-    FramePort port;
 };
 
 // Puts the run at a script entry and lets the engine bring up its screen.
@@ -255,11 +241,11 @@ private slots:
         QTest::addColumn<int>("leftAfter");
         QTest::addColumn<QStringList>("visible");
 
-        QTest::newRow("correct") << true << 3 << QByteArray("Правильно") << QuestionScreen::blue
-                                 << 56 << 3 << QStringList{"Question"};
-        QTest::newRow("wrong") << false << 3 << QByteArray("Помилка") << QuestionScreen::red << 55
+        QTest::newRow("correct") << true << 3 << QByteArray("Правильно") << QColor(0, 0, 255) << 56
+                                 << 3 << QStringList{"Question"};
+        QTest::newRow("wrong") << false << 3 << QByteArray("Помилка") << QColor(255, 0, 0) << 55
                                << 2 << QStringList{"Question"};
-        QTest::newRow("last wrong") << false << 1 << QByteArray("Помилка") << QuestionScreen::red
+        QTest::newRow("last wrong") << false << 1 << QByteArray("Помилка") << QColor(255, 0, 0)
                                     << 55 << 0 << QStringList{"Stp"};
     }
 

@@ -7,7 +7,7 @@
 #include "platform/wrapping_check_box.h"
 #include "screens/Var_1.h"
 #include "screens/screen_set.h"
-#include "tests/support/scripted_random.h"
+#include "support/scripted_random.h"
 
 #include <QAccessible>
 #include <QCheckBox>

@@ -1,4 +1,4 @@
-#include "platform/screen_frame.h"
+#include "screens/screen_frame.h"
 
 #include "engine/module1.h"
 #include "platform/twips.h"
@@ -20,16 +20,10 @@ ScreenFrame::ScreenFrame(QWidget *parent)
     setAutoFillBackground(true);
 }
 
-ScreenState ScreenFrame::lifecycle() const
+ScreenState ScreenFrame::state() const
 {
-    switch (closing) {
-    case Closing::InHandler:
-        return ScreenState::Closing;
-    case Closing::Done:
-        return ScreenState::Closed;
-    case Closing::No:
-        break;
-    }
+    if (closeState)
+        return *closeState;
     return isVisible() ? ScreenState::Shown : ScreenState::Hidden;
 }
 
@@ -51,14 +45,12 @@ void ScreenFrame::setVisible(bool visible)
 
 void ScreenFrame::closeEvent(QCloseEvent *event)
 {
-    if (closing != Closing::No) {
-        event->accept();
-        return;
-    }
-    closing = Closing::InHandler;
-    Module1::closeAllScreens();
-    closing = Closing::Done;
     event->accept();
+    if (closeState)
+        return;
+    closeState = ScreenState::Closing;
+    Module1::closeAllScreens();
+    closeState = ScreenState::Closed;
     // The outermost handler is the last to finish; the program ends with it.
     if (Module1::allScreensClosed())
         QCoreApplication::exit(0);

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "engine/screen_port.h"
+
+#include <QDialog>
+
+#include <optional>
+
+// The common window of every screen, and the screen as the engine sees it: caption, fixed
+// client area, close box only, button-face background, centred when first shown. Any close
+// runs the close handler, which closes all screens and so ends the program.
+class ScreenFrame : public QDialog, public ScreenPort
+{
+    Q_OBJECT
+
+public:
+    explicit ScreenFrame(QWidget *parent = nullptr);
+
+    ScreenState state() const override;
+    // The screen's prepare procedure (St_1, variant_1, ...); Start has none.
+    void prepare() override {}
+    void show() override { QDialog::show(); }
+    void hide() override { QDialog::hide(); }
+    void close() override { QDialog::close(); }
+
+    // Centres the screen on its first show.
+    void setVisible(bool visible) override;
+
+public slots:
+    // Escape must not hide a screen.
+    void reject() override {}
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    // Closing while the close handler runs, Closed after it; until then the window tells.
+    std::optional<ScreenState> closeState;
+    bool centred = false;
+};
