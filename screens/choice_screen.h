@@ -32,6 +32,8 @@ protected:
     // The screen's part of a preparation: the option draw, each drawn option onto its box, all
     // boxes unticked, noneOptionText after the last drawn option.
     void prepareAnswerControls() final;
+    // The question, so that neither Space nor a second press lands on "Відповісти" at once.
+    QWidget *answerFocus() final { return questionBox(); }
     // Puts a drawn option (text or picture id) onto a box, or clears the box for "".
     virtual void showOption(Box &box, const QString &option) = 0;
 

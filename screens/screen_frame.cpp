@@ -3,6 +3,7 @@
 #include "engine/module1.h"
 #include "platform/twips.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QScreen>
@@ -41,6 +42,13 @@ void ScreenFrame::setVisible(bool visible)
         }
     }
     QDialog::setVisible(visible);
+    // A screen hidden and shown again within one handler (the same question asked again)
+    // keeps the window system's focus, so no activation follows, yet hiding it took the
+    // application's active window away: no widget would have the focus, and a screen reader
+    // would hear of nothing more. Make it active again.
+    if (visible && windowHandle() == QGuiApplication::focusWindow() &&
+        QApplication::activeWindow() != this)
+        QApplication::setActiveWindow(this);
 }
 
 void ScreenFrame::closeEvent(QCloseEvent *event)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/screen_port.h"
+#include "platform/press_guard.h"
 #include "screens/St.h"
 #include "screens/Start.h"
 #include "screens/Stp.h"
@@ -11,7 +12,7 @@
 #include "screens/Var_2gr.h"
 
 // Owns the eight screens for the whole run and registers each with the engine. Start is made
-// first: as it loads, it sets up the run.
+// first: as it loads, it sets up the run. No press made on one screen acts on the next.
 class ScreenSet
 {
 public:
@@ -32,6 +33,7 @@ public:
     ScreenFrame &screen(ScreenName name);
 
 private:
+    PressGuard pressGuard;
     Start startScreen;
     St stScreen;
     Var_1 var1Screen;

@@ -12,6 +12,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QStyleHints>
 #include <QTest>
 
 #include <cmath>
@@ -270,7 +271,7 @@ QString RobotPupil::putNumber(QWidget &screen, double answer, Intent intent) con
     // The comma key types the decimal point.
     const QString keys = QString::number(typed, 'g', 10).replace(u'.', u',');
 
-    QTest::mouseClick(box, Qt::LeftButton);
+    QTest::mouseClick(box, Qt::LeftButton, {}, {}, pupilsPause());
     if (!box->text().isEmpty()) {
         QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClick(box, Qt::Key_Backspace);
@@ -297,16 +298,21 @@ QString RobotPupil::readBox(const QCheckBox &box) const
     return {};
 }
 
+int RobotPupil::pupilsPause()
+{
+    return QGuiApplication::styleHints()->mouseDoubleClickInterval();
+}
+
 void RobotPupil::click(QWidget &screen, const char *buttonName)
 {
     if (auto *button = screen.findChild<QPushButton *>(QLatin1String(buttonName)))
-        QTest::mouseClick(button, Qt::LeftButton);
+        QTest::mouseClick(button, Qt::LeftButton, {}, {}, pupilsPause());
 }
 
 void RobotPupil::click(QCheckBox &box)
 {
     // Next to the left edge: the indicator of a standard box, and inside any picture box.
-    QTest::mouseClick(&box, Qt::LeftButton, {}, QPoint(8, box.height() / 2));
+    QTest::mouseClick(&box, Qt::LeftButton, {}, QPoint(8, box.height() / 2), pupilsPause());
 }
 
 QString RobotPupil::questionText(const QWidget &screen)

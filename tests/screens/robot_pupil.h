@@ -35,6 +35,9 @@ public:
     QString putAnswer(QWidget &screen, Intent intent) const;
 
     // Clicks a push button by its objectName, as the mouse does.
+    // No pupil clicks again faster than a double click: the pause, in the mouse's own clock
+    // (Qt Test stamps mouse events itself), before every click.
+    static int pupilsPause();
     static void click(QWidget &screen, const char *buttonName);
     // Clicks a check box inside its clickable part.
     static void click(QCheckBox &box);

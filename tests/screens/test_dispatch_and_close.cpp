@@ -14,8 +14,10 @@
 #include "screens/screen_set.h"
 
 #include <QFile>
+#include <QLabel>
 #include <QPushButton>
 #include <QScreen>
+#include <QStyleHints>
 #include <QTemporaryFile>
 #include <QTest>
 #include <QTimer>
@@ -163,6 +165,56 @@ private slots:
         Module1::showCurrentScreen();
         Module1::hideAllScreens();
         QCOMPARE(visibleScreens(), QStringList{"Stp"});
+    }
+
+    // Every choice screen arrives with the keyboard focus on its question, so that Space, or a
+    // key pressed twice, can never answer at once; Enter still presses "Відповісти" where it
+    // is the default.
+    void choiceScreensArriveOnTheQuestion_data()
+    {
+        QTest::addColumn<qint16>("entry");
+        QTest::addColumn<qint16>("kindOverride");
+        QTest::addColumn<QString>("screen");
+        QTest::addColumn<bool>("enterAnswers");
+
+        QTest::newRow("text choice") << qint16(55) << qint16(-1) << "Var_1" << true;
+        QTest::newRow("picture grid") << qint16(130) << qint16(-1) << "Var_1gr1" << true;
+        QTest::newRow("picture list") << qint16(130) << qint16(PictureList) << "Var_1gr" << false;
+    }
+    void choiceScreensArriveOnTheQuestion()
+    {
+        QFETCH(qint16, entry);
+        QFETCH(qint16, kindOverride);
+        QFETCH(QString, screen);
+        QFETCH(bool, enterAnswers);
+
+        Module1::runState.attemptsTotal = 5;
+        for (int arrival = 0; arrival < 2; ++arrival) {
+            // The second time round, the question is asked again after a wrong answer.
+            Module1::runState.attemptsLeft = quint8(5 - arrival);
+            Module1::runState.scriptPos = entry;
+            Module1::advanceScript();
+            if (kindOverride >= 0)
+                Module1::runState.screenKind = kindOverride;
+            Module1::showCurrentScreen();
+            ScreenFrame &shown = screens->screen(kindOverride == PictureList ? ScreenName::Var_1gr
+                                                 : entry == 55               ? ScreenName::Var_1
+                                                               : ScreenName::Var_1gr1);
+            QCOMPARE(shown.objectName(), screen);
+            shown.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&shown));
+            QCOMPARE(QApplication::focusWidget(), control<QWidget>(shown, "Text1"));
+
+            auto *verdict = control<QLabel>(shown, "Label1");
+            // As a pupil, not faster than a double press after the last key.
+            QTest::qWait(QGuiApplication::styleHints()->mouseDoubleClickInterval());
+            pressKey(shown, Qt::Key_Space);
+            QCOMPARE(verdict->text().trimmed(), QString());
+            pressKey(shown, Qt::Key_Return);
+            QCOMPARE(!verdict->text().trimmed().isEmpty(), enterAnswers);
+            verdict->setText(QStringLiteral(" "));
+            control<QPushButton>(shown, "Command1")->setEnabled(true);
+        }
     }
 
     void closing_data()

@@ -1,0 +1,237 @@
+"""A press meant for one screen never acts on the next, through real X input under openbox:
+a double click on "Розпочати тест" and on "Продовжити  тест", a double Space on the block
+screen, Enter twice and Enter held on the fifth wrong answer. After each, what the pupil sees
+is checked: which screen is up, the verdict label, the attempt circles, the ticked boxes. A
+deliberate press after the double-click interval then acts as ever.
+
+usage: press_carry_over.py PROGRAM"""
+
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+import x_session
+from x_session import Failure
+
+# Places in the client area, in pixels.
+START_BUTTON = x_session.button_centre(x_session.START_BUTTON)
+BLOCK_BUTTON = x_session.button_centre((3360, 5280, 6255, 735))
+NEXT_BUTTON = x_session.button_centre((7440, 6720, 4095, 735))
+VERDICT = (664, 48, 153, 25)  # Label1 of a question screen
+LAST_CIRCLE = (792 + 12, 8 + 12)  # the centre of Shape5
+# The inside of Check5's indicator on the text choice screen, and a point of the box to click.
+CHECK5_INDICATOR = (34, 351, 10, 10)
+CHECK5 = (40, 356)
+# Longer than any platform's double-click interval: a pupil's deliberate next press.
+PAUSE = 0.8
+
+
+class Session:
+    """The program under openbox on its own X server, driven by xdotool."""
+
+    def __init__(self, program, root):
+        self.server, number = x_session.start_xvfb()
+        self.env = x_session.private_environment(root, number)
+        self.wm = subprocess.Popen(["openbox"], env=self.env, stdout=subprocess.DEVNULL,
+                                   stderr=subprocess.DEVNULL)
+        self.screen = x_session.Screen(number)
+        self.wait_for_wm()
+        self.output = open(os.path.join(root, "output.txt"), "wb")
+        self.program = subprocess.Popen([program], env=self.env, cwd=root,
+                                        stdin=subprocess.DEVNULL, stdout=self.output,
+                                        stderr=self.output)
+        self.windows = []  # the program's windows in the order they first appeared
+
+    def wait_for_wm(self):
+        check = self.screen.display.intern_atom("_NET_SUPPORTING_WM_CHECK")
+        deadline = time.monotonic() + 10
+        while self.screen.root.get_full_property(check, 0) is None:
+            if time.monotonic() > deadline:
+                raise Failure("openbox did not take over the screen")
+            time.sleep(0.05)
+
+    def close(self):
+        if self.program.poll() is None:
+            self.program.kill()
+            self.program.wait()
+        self.output.close()
+        self.screen.close()
+        for process in (self.wm, self.server):
+            process.terminate()
+            process.wait(timeout=10)
+
+    def shown_screens(self):
+        """The program's mapped windows; the window manager lists them, inside its frames."""
+        clients = self.screen.display.intern_atom("_NET_CLIENT_LIST")
+        listed = self.screen.root.get_full_property(clients, 0)
+        found = []
+        for window_id in (listed.value if listed else []):
+            window = self.screen.display.create_resource_object("window", window_id)
+            try:
+                if (self.screen.is_shown(window)
+                        and self.screen.caption(window) == x_session.CAPTION):
+                    found.append(window)
+            except Exception:  # gone while we look
+                continue
+        return found
+
+    def shown(self, settle=0.5):
+        """The one screen up once the program has had time to react, as its number in the
+        order of first appearance (0: Start, 1: St, 2: the first question screen, ...)."""
+        time.sleep(settle)
+        shown = self.shown_screens()
+        if len(shown) != 1:
+            raise Failure(f"{len(shown)} screens up")
+        window = shown[0]
+        ids = [w.id for w in self.windows]
+        if window.id not in ids:
+            self.windows.append(window)
+            ids.append(window.id)
+        self.current = window
+        return ids.index(window.id)
+
+    def xdotool(self, *args):
+        subprocess.run(["xdotool", *args], env=self.env, check=True, timeout=30)
+
+    def click(self, at, repeat=1):
+        self.xdotool("mousemove", "--window", str(self.current.id), str(at[0]), str(at[1]),
+                     "click", "--repeat", str(repeat), "--delay", "100", "1")
+
+    def keys(self, *names, delay=150):
+        self.xdotool("key", "--delay", str(delay), *names)
+
+    def pixels(self, box):
+        from Xlib import X
+        x, y, width, height = box
+        image = self.current.get_image(x, y, width, height, X.ZPixmap, 0xFFFFFFFF)
+        data = image.data
+        return [(data[i + 2], data[i + 1], data[i]) for i in range(0, len(data), 4)]
+
+    def verdict(self):
+        """"Правильно", "Помилка" or "" by the colour of the verdict label's ink."""
+        colours = set(self.pixels(VERDICT))
+        if (0, 0, 255) in colours:
+            return "Правильно"
+        if (255, 0, 0) in colours:
+            return "Помилка"
+        return ""
+
+    def ticked(self, indicator):
+        """A tick is the only dark ink inside an indicator."""
+        time.sleep(0.3)
+        return any(sum(pixel) < 300 for pixel in self.pixels(indicator))
+
+    def last_circle(self):
+        return self.pixels((*LAST_CIRCLE, 1, 1))[0]
+
+
+def expect(what, seen, wanted):
+    if seen != wanted:
+        raise Failure(f"{what}: {seen!r}, want {wanted!r}")
+    print(f"ok: {what}: {seen!r}")
+
+
+def run(program, name, steps):
+    root = tempfile.mkdtemp(prefix="orvel-press-")
+    session = Session(program, root)
+    try:
+        print(f"-- {name}")
+        deadline = time.monotonic() + 30
+        while not session.shown_screens():
+            if time.monotonic() > deadline:
+                raise Failure("the start screen did not come up")
+            time.sleep(0.05)
+        expect("start screen up", session.shown(), 0)
+        steps(session)
+    finally:
+        session.close()
+        shutil.rmtree(root, ignore_errors=True)
+
+
+def double_click_on_start(session):
+    session.click(START_BUTTON, repeat=2)
+    expect("after a double click on the start button", session.shown(), 1)
+    time.sleep(PAUSE)
+    session.click(BLOCK_BUTTON)
+    expect("a deliberate click on the block button", session.shown(), 2)
+
+
+def double_space_on_block_screen(session):
+    session.keys("Return")
+    expect("Enter on the start screen", session.shown(), 1)
+    time.sleep(PAUSE)
+    session.keys("space", "space")
+    expect("after a double Space on the block screen", session.shown(), 2)
+    expect("verdict on the first question", session.verdict(), "")
+    expect("last attempt circle", session.last_circle(), (0, 255, 0))
+
+
+def double_click_on_block_screen(session):
+    session.keys("Return")
+    expect("Enter on the start screen", session.shown(), 1)
+    time.sleep(PAUSE)
+    session.click(BLOCK_BUTTON, repeat=2)
+    expect("after a double click on the block button", session.shown(), 2)
+    # Check5 lies under the block button.
+    expect("Check5 ticked", session.ticked(CHECK5_INDICATOR), False)
+    expect("verdict on the first question", session.verdict(), "")
+    time.sleep(PAUSE)
+    session.click(CHECK5)
+    expect("Check5 ticked by a deliberate click", session.ticked(CHECK5_INDICATOR), True)
+
+
+def fifth_mistake(held):
+    def steps(session):
+        session.keys("Return")
+        session.shown()
+        time.sleep(PAUSE)
+        session.keys("space")
+        expect("the first question", session.shown(), 2)
+        # Nothing ticked is wrong on the first question, which shows its right option.
+        for mistake in range(1, 5):
+            time.sleep(PAUSE)
+            session.keys("Return")
+            expect(f"verdict {mistake}", session.verdict(), "Помилка")
+            time.sleep(PAUSE)
+            session.click(NEXT_BUTTON)
+            expect(f"the question asked again after mistake {mistake}", session.shown(), 2)
+        time.sleep(PAUSE)
+        if held:
+            session.xdotool("keydown", "Return")
+            time.sleep(1.5)
+            session.xdotool("keyup", "Return")
+        else:
+            session.keys("Return", "Return", delay=120)
+        expect("the final screen after the fifth mistake", session.shown(settle=1.0), 3)
+        if session.program.poll() is not None:
+            raise Failure("the final screen closed by itself")
+        time.sleep(PAUSE)
+        session.keys("Return")
+        try:
+            status = session.program.wait(timeout=10)
+        except subprocess.TimeoutExpired:
+            raise Failure("a deliberate Enter did not end the program")
+        expect("exit status after a deliberate Enter", status, 0)
+    return steps
+
+
+def main():
+    x_session.skip_unless_available("openbox")
+    program = sys.argv[1]
+    x_session.become_subreaper()
+    run(program, "double click on Розпочати тест", double_click_on_start)
+    run(program, "double Space on the block screen", double_space_on_block_screen)
+    run(program, "double click on Продовжити  тест", double_click_on_block_screen)
+    run(program, "Enter twice on the fifth mistake", fifth_mistake(held=False))
+    run(program, "Enter held on the fifth mistake", fifth_mistake(held=True))
+    left = x_session._reap_leftovers()
+    if left:
+        raise Failure(f"{len(left)} process(es) left behind")
+    print("PASS")
+
+
+if __name__ == "__main__":
+    x_session.run_test(main)
