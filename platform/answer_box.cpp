@@ -1,6 +1,7 @@
 #include "platform/answer_box.h"
 
 #include "engine/answer_rules.h"
+#include "platform/whole_characters.h"
 
 #include <QInputMethodEvent>
 #include <QKeyEvent>
@@ -36,7 +37,10 @@ QString filtered(const QString &typed)
 
 } // namespace
 
-AnswerBox::AnswerBox(QWidget *parent) : QLineEdit(parent) {}
+AnswerBox::AnswerBox(QWidget *parent) : QLineEdit(parent)
+{
+    setValidator(new WholeCharacters(this));
+}
 
 void AnswerBox::keyPressEvent(QKeyEvent *event)
 {

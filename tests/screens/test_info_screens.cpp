@@ -153,7 +153,7 @@ private slots:
         // The font that Arial resolves to must draw Cyrillic itself, not by fallback.
         QVERIFY(QFontMetrics(widget->font()).inFontUcs4(U'Ж'));
         if (const auto *label = qobject_cast<const QLabel *>(widget)) {
-            QCOMPARE(label->alignment(), Qt::AlignCenter);
+            QCOMPARE(label->alignment(), Qt::AlignHCenter | Qt::AlignTop);
             QVERIFY(label->wordWrap());
         } else {
             QCOMPARE(qobject_cast<const QPushButton *>(widget)->text().toUtf8(), caption.toUtf8());
