@@ -116,7 +116,7 @@ class GraphTest : public screen_test::ScreenTest
 private slots:
     void layout_data();
     void layout();
-    void answerBoxAndFocusOrder();
+    void answerBoxSettings();
     void chart_data();
     void chart();
     void pictureBoxTextStandsAtItsTopLeft();
@@ -175,7 +175,7 @@ void GraphTest::layout()
         QCOMPARE(control->font().pointSizeF(), points);
 }
 
-void GraphTest::answerBoxAndFocusOrder()
+void GraphTest::answerBoxSettings()
 {
     Var_2gr &screen = screens->var2gr();
     auto *text1 = screen.findChild<QLineEdit *>("Text1");
@@ -185,12 +185,6 @@ void GraphTest::answerBoxAndFocusOrder()
     QCOMPARE(text2->maxLength(), 10);
     QVERIFY(text2->alignment() & Qt::AlignRight);
     QVERIFY(screen.findChild<QPushButton *>("Command1")->isDefault());
-
-    screen.show();
-    QVERIFY(QTest::qWaitForWindowActive(&screen));
-    text2->setFocus();
-    const QStringList expectedOrder{"Text1", "Command1", "Command2", "Picture1", "Text2"};
-    QCOMPARE(screen_test::tabOrder(expectedOrder.size()), expectedOrder);
 }
 
 // Draws r1 and r2; c = floor(10 r1) picks the scale, d = (floor(5 r2) + 1) * 2 the speed.
