@@ -1,6 +1,6 @@
 #include "platform/picture_check_box.h"
 
-#include "platform/whole_box_accessible.h"
+#include "platform/accessible_controls.h"
 
 #include <QBitmap>
 #include <QPainter>
@@ -55,7 +55,7 @@ QPalette bevelPalette(QPalette palette)
 
 PictureCheckBox::PictureCheckBox(QWidget *parent) : QCheckBox(parent)
 {
-    reportWholeCheckBoxes();
+    installAccessibleControls();
 }
 
 void PictureCheckBox::setPicture(const QPixmap &picture, const QString &description)

@@ -1,6 +1,6 @@
 #include "platform/wrapping_check_box.h"
 
-#include "platform/whole_box_accessible.h"
+#include "platform/accessible_controls.h"
 
 #include <QStyleOptionButton>
 #include <QStylePainter>
@@ -13,7 +13,7 @@ constexpr int captionFlags = Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap
 
 WrappingCheckBox::WrappingCheckBox(QWidget *parent) : QCheckBox(parent)
 {
-    reportWholeCheckBoxes();
+    installAccessibleControls();
 }
 
 QRect WrappingCheckBox::captionRect() const

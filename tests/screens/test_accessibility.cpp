@@ -317,8 +317,8 @@ private slots:
         }
     }
 
-    // The chart tells, in words, its scale and where the red line ends, anew on every
-    // preparation; so a pupil who hears it can answer.
+    // The chart presents itself as a chart and tells, in words, its scale and where the red
+    // line ends, anew on every preparation; so a pupil who hears it can answer.
     void chartIsDescribed_data()
     {
         QTest::addColumn<double>("r1");
@@ -349,6 +349,7 @@ private slots:
         }
         auto *chart = screen_test::control<PictureBox>(screen, "Picture1");
         QCOMPARE(accessibleText(chart, QAccessible::Name), QStringLiteral("графік руху"));
+        QCOMPARE(QAccessible::queryAccessibleInterface(chart)->role(), QAccessible::Chart);
         QCOMPARE(accessibleText(chart, QAccessible::Description),
                  QStringLiteral("По горизонталі час у секундах, по вертикалі шлях у метрах. Одна "
                                 "поділка осі часу — ") +

@@ -1,5 +1,6 @@
-#include "platform/whole_box_accessible.h"
+#include "platform/accessible_controls.h"
 
+#include "platform/picture_box.h"
 #include "platform/picture_check_box.h"
 #include "platform/wrapping_check_box.h"
 
@@ -52,21 +53,27 @@ private:
     QCheckBox *box() const { return static_cast<QCheckBox *>(widget()); }
 };
 
-QAccessibleInterface *wholeCheckBoxes(const QString &className, QObject *object)
+bool isClass(const QString &className, const QMetaObject &type)
 {
-    if (className != QLatin1String(WrappingCheckBox::staticMetaObject.className()) &&
-        className != QLatin1String(PictureCheckBox::staticMetaObject.className()))
-        return nullptr;
-    auto *box = qobject_cast<QCheckBox *>(object);
-    return box ? new WholeCheckBox(box) : nullptr;
+    return className == QLatin1String(type.className());
+}
+
+QAccessibleInterface *screenControls(const QString &className, QObject *object)
+{
+    if (isClass(className, WrappingCheckBox::staticMetaObject) ||
+        isClass(className, PictureCheckBox::staticMetaObject))
+        return new WholeCheckBox(static_cast<QCheckBox *>(object));
+    if (isClass(className, PictureBox::staticMetaObject))
+        return new QAccessibleWidget(static_cast<QWidget *>(object), QAccessible::Chart);
+    return nullptr;
 }
 
 } // namespace
 
-void reportWholeCheckBoxes()
+void installAccessibleControls()
 {
     [[maybe_unused]] static const bool installed = [] {
-        QAccessible::installFactory(wholeCheckBoxes);
+        QAccessible::installFactory(screenControls);
         return true;
     }();
 }
