@@ -2,6 +2,7 @@
 
 #include "engine/module1.h"
 #include "platform/focus_frame.h"
+#include "platform/reading_order.h"
 #include "platform/twips.h"
 
 #include <QCloseEvent>
@@ -39,6 +40,8 @@ void ScreenFrame::setVisible(bool visible)
 {
     if (visible && !centred) {
         centred = true;
+        // Every control is made by now; the order they were made in is no reading order.
+        tabInReadingOrder(this);
         // The frame's margins are known once the platform window exists; move() places the
         // frame, so the frame is what gets centred.
         create();

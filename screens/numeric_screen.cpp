@@ -12,9 +12,15 @@ NumericScreen::NumericScreen(const std::array<int, 5> &designedShapeLefts,
                              QuestionLines questionLines, QWidget *parent)
     : QuestionScreen(designedShapeLefts, true, parent)
 {
-    // Made in reading order after the buttons, so that Tab runs Text1, Text2, the screen's
-    // further controls, Command1, Command2 round the chain; the box of a wrapped Text1 is
-    // compound and trips up setTabOrder.
+    // Tab follows the reading order that the screen frame sets, not the order made in.
+    Text2 = new AnswerBox(this);
+    Text2->setObjectName(QStringLiteral("Text2"));
+    Text2->setGeometry(twipsRect(480, 1700, 2400, 480));
+    Text2->setFont(arialFont(14.25));
+    Text2->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    Text2->setMaxLength(10);
+    Text2->setAccessibleName(QStringLiteral("Відповідь"));
+
     if (questionLines == QuestionLines::Wrapped) {
         auto *box = new QPlainTextEdit(this);
         box->setReadOnly(true);
@@ -34,14 +40,6 @@ NumericScreen::NumericScreen(const std::array<int, 5> &designedShapeLefts,
     Text1->setFont(arialFont(12));
     // A screen reader reads the name, then the question as the box's text.
     Text1->setAccessibleName(QStringLiteral("Питання"));
-
-    Text2 = new AnswerBox(this);
-    Text2->setObjectName(QStringLiteral("Text2"));
-    Text2->setGeometry(twipsRect(480, 1700, 2400, 480));
-    Text2->setFont(arialFont(14.25));
-    Text2->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    Text2->setMaxLength(10);
-    Text2->setAccessibleName(QStringLiteral("Відповідь"));
 }
 
 QLabel *NumericScreen::addUnitLabel(const QString &name)
