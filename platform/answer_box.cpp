@@ -1,5 +1,7 @@
 #include "platform/answer_box.h"
 
+#include "platform/whole_characters.h"
+
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 
@@ -24,7 +26,10 @@ bool typesText(const QKeyEvent &event)
 
 } // namespace
 
-AnswerBox::AnswerBox(KeyFilter filter, QWidget *parent) : QLineEdit(parent), keyFilter(filter) {}
+AnswerBox::AnswerBox(KeyFilter filter, QWidget *parent) : QLineEdit(parent), keyFilter(filter)
+{
+    setValidator(new WholeCharacters(this));
+}
 
 QString AnswerBox::filtered(const QString &typed) const
 {

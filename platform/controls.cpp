@@ -11,7 +11,7 @@ QLabel *centredLabel(QWidget *parent, const QString &name, const QRect &geometry
     label->setObjectName(name);
     label->setGeometry(geometry);
     label->setFont(arialFont(points));
-    label->setAlignment(Qt::AlignCenter);
+    label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     label->setWordWrap(true);
     return label;
 }

@@ -1,5 +1,6 @@
 #include "platform/picture_box.h"
 
+#include "platform/accessible_controls.h"
 #include "platform/twips.h"
 
 #include <QPainter>
@@ -8,6 +9,7 @@
 
 PictureBox::PictureBox(QWidget *parent) : QFrame(parent), fontPoints(font().pointSizeF())
 {
+    installAccessibleControls();
     setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
 }
 

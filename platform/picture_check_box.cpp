@@ -1,9 +1,11 @@
 #include "platform/picture_check_box.h"
 
+#include "platform/accessible_controls.h"
+
 #include <QBitmap>
 #include <QPainter>
 #include <QRegion>
-#include <QStyleOptionFocusRect>
+#include <QStyle>
 #include <qdrawutil.h>
 
 namespace {
@@ -51,7 +53,10 @@ QPalette bevelPalette(QPalette palette)
 
 } // namespace
 
-PictureCheckBox::PictureCheckBox(QWidget *parent) : QCheckBox(parent) {}
+PictureCheckBox::PictureCheckBox(QWidget *parent) : QCheckBox(parent)
+{
+    installAccessibleControls();
+}
 
 void PictureCheckBox::setPicture(const QPixmap &picture, const QString &description)
 {
@@ -110,14 +115,6 @@ void PictureCheckBox::paintEvent(QPaintEvent *)
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
         painter.drawPixmap(
             QStyle::alignedRect(layoutDirection(), Qt::AlignCenter, shownSize, pictureArea), shown);
-    }
-
-    if (hasFocus()) {
-        QStyleOptionFocusRect focus;
-        focus.initFrom(this);
-        focus.rect = content;
-        focus.backgroundColor = background;
-        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, this);
     }
 }
 

@@ -1,5 +1,7 @@
 #include "platform/wrapping_check_box.h"
 
+#include "platform/accessible_controls.h"
+
 #include <QStyleOptionButton>
 #include <QStylePainter>
 
@@ -9,7 +11,10 @@ constexpr int captionFlags = Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap
 
 } // namespace
 
-WrappingCheckBox::WrappingCheckBox(QWidget *parent) : QCheckBox(parent) {}
+WrappingCheckBox::WrappingCheckBox(QWidget *parent) : QCheckBox(parent)
+{
+    installAccessibleControls();
+}
 
 QRect WrappingCheckBox::captionRect() const
 {
@@ -23,10 +28,11 @@ void WrappingCheckBox::paintEvent(QPaintEvent *)
     QStylePainter painter(this);
     QStyleOptionButton option;
     initStyleOption(&option);
-    // The style draws the indicator (and its focus frame) only; the caption is laid out here
-    // because the style would put it on one line.
+    // The style draws the indicator only; the caption is laid out here because the style would
+    // put it on one line. The focus shows as the frame round the whole box, not on the square.
     const QString caption = option.text;
     option.text.clear();
+    option.state &= ~QStyle::State_HasFocus;
     painter.drawControl(QStyle::CE_CheckBox, option);
     painter.drawItemText(captionRect(), captionFlags, option.palette, isEnabled(), caption,
                          foregroundRole());

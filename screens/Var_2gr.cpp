@@ -11,6 +11,33 @@
 #include <QLabel>
 #include <QPushButton>
 
+namespace {
+
+// The Ukrainian form of a unit after a count: 1 секунда, 3 секунди, 5 секунд, 21 секунда.
+QString counted(int count, const char16_t *one, const char16_t *few, const char16_t *many)
+{
+    const int lastTwo = count % 100;
+    const int last = count % 10;
+    const char16_t *form = many;
+    if (last == 1 && lastTwo != 11)
+        form = one;
+    else if (last >= 2 && last <= 4 && (lastTwo < 12 || lastTwo > 14))
+        form = few;
+    return QString::number(count) + u' ' + QString::fromUtf16(form);
+}
+
+QString seconds(int count)
+{
+    return counted(count, u"секунда", u"секунди", u"секунд");
+}
+
+QString metres(int count)
+{
+    return counted(count, u"метр", u"метри", u"метрів");
+}
+
+} // namespace
+
 Var_2gr::Var_2gr(QWidget *parent)
     : NumericScreen({10080, 10560, 11040, 11520, 12000}, QuestionLines::Single, parent)
 {
@@ -24,9 +51,7 @@ Var_2gr::Var_2gr(QWidget *parent)
     // Arial's narrow digits keep " 500" clear of the distance axis; the chart sets the sizes.
     Picture1->setFont(arialFont(8));
     Picture1->setFocusPolicy(Qt::TabFocus);
-    // Nothing read aloud may give away the scale or the speed.
     Picture1->setAccessibleName(QStringLiteral("графік руху"));
-    Picture1->setAccessibleDescription(QStringLiteral("залежність шляху від часу"));
     setTabOrder(Command2, Picture1);
 }
 
@@ -90,4 +115,13 @@ void Var_2gr::drawChart(int scale, int speed)
 
     Picture1->setPenWidth(2);
     Picture1->drawLine({500, 3500}, {3000, endHeight}, ScreenColour::chartLine);
+
+    // What a sighted pupil reads off the chart, for one who hears it: the scale and where the
+    // red line ends, five divisions right and speed / 2 divisions up.
+    Picture1->setAccessibleDescription(
+        QStringLiteral("По горизонталі час у секундах, по вертикалі шлях у метрах. Одна поділка "
+                       "осі часу — %1, осі шляху — %2. Червона лінія починається в початку "
+                       "координат і закінчується в точці: час %3, шлях %4.")
+            .arg(seconds(secondsPerDivision), metres(metresPerDivision),
+                 seconds(5 * secondsPerDivision), metres(speed / 2 * metresPerDivision)));
 }

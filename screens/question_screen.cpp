@@ -62,6 +62,7 @@ QuestionScreen::QuestionScreen(const std::array<int, 5> &designedShapeLefts,
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setGeometry(twipsRect(9960, 720, 2295, 375));
     Label1->setFont(arialFont(12, true));
+    Label1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
     Command1 = pushButton(this, QStringLiteral("Command1"), QStringLiteral("Відповісти"),
                           twipsRect(600, 6720, 4095, 735));

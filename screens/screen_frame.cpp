@@ -1,6 +1,7 @@
 #include "screens/screen_frame.h"
 
 #include "engine/module1.h"
+#include "platform/focus_frame.h"
 #include "platform/twips.h"
 
 #include <QApplication>
@@ -19,6 +20,7 @@ ScreenFrame::ScreenFrame(QWidget *parent)
     background.setColor(QPalette::Window, background.color(QPalette::Button));
     setPalette(background);
     setAutoFillBackground(true);
+    frameFocusedControl(this);
 }
 
 ScreenState ScreenFrame::state() const

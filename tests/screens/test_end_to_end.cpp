@@ -1,16 +1,22 @@
 // Whole runs of the test, from the start screen to the end of the program, through the real
 // screens and the real dispatch, answered by a pupil who reads each screen: passed with up to
-// four mistakes, failed on every kind of question screen, and closed in the middle.
+// four mistakes, failed on every kind of question screen, and closed in the middle; and runs
+// taken with the keyboard alone.
 #include "robot_pupil.h"
 #include "screen_test_support.h"
 
 #include "engine/module1.h"
+#include "platform/picture_check_box.h"
+#include "platform/picture_loading.h"
 #include "screens/Start.h"
 #include "screens/Stp.h"
 #include "screens/screen_set.h"
 
+#include <QCheckBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QStyleHints>
 #include <QTest>
 #include <QTimer>
 
@@ -107,6 +113,32 @@ QString labelText(const QWidget &screen, const char *name)
     return control<QLabel>(screen, name)->text();
 }
 
+// The answer key of the run state: whether the option a box shows is a correct one. The none
+// box and empty boxes show none.
+bool showsCorrectOption(const QCheckBox &box)
+{
+    const RunState &run = Module1::runState;
+    const auto *pictureBox = qobject_cast<const PictureCheckBox *>(&box);
+    for (int slot = 1; slot <= run.poolSize; ++slot) {
+        const QString &option = run.optionTexts[std::size_t(slot)];
+        const bool shows =
+            pictureBox ? !pictureBox->picture().isNull() &&
+                             pictureBox->picture().toImage() == loadPicture(option).toImage()
+                       : box.text() == option;
+        if (shows)
+            return run.optionCorrect[std::size_t(slot)] == 1;
+    }
+    return false;
+}
+
+// Presses Tab until target has the focus; false when a whole round does not reach it.
+bool tabTo(QWidget &screen, const QWidget &target)
+{
+    for (int presses = 0; presses < 20 && !target.hasFocus(); ++presses)
+        pressKey(screen, Qt::Key_Tab);
+    return target.hasFocus();
+}
+
 } // namespace
 
 class EndToEnd : public screen_test::ScreenTest
@@ -118,6 +150,8 @@ class EndToEnd : public screen_test::ScreenTest
 private slots:
     void wholeRun_data();
     void wholeRun();
+    void keyboardAlone_data();
+    void keyboardAlone();
 };
 
 void EndToEnd::wholeRun_data()
@@ -288,6 +322,124 @@ void EndToEnd::wholeRun()
     QVERIFY(Module1::allScreensClosed());
     QVERIFY(visibleScreens().isEmpty());
     QVERIFY(watch.shown.isEmpty());
+}
+
+void EndToEnd::keyboardAlone_data()
+{
+    QTest::addColumn<QList<int>>("wrongs");
+    QTest::addColumn<int>("detourAt");
+    QTest::addColumn<bool>("passes");
+
+    QTest::newRow("passed, a wrong answer on each kind of question")
+        << QList<int>{55, 140, 320, 360} << 0 << true;
+    QTest::newRow("passed, through the one-column picture screen") << QList<int>{} << 130 << true;
+    QTest::newRow("failed, one question asked five times")
+        << QList<int>{50, 50, 50, 50, 50} << 0 << false;
+    QTest::newRow("failed on the chart") << QList<int>{82, 270, 310, 360, 360} << 0 << false;
+}
+
+// A pupil who only has the keyboard: Enter starts the test and answers where "Відповісти" is
+// the default, Space presses the block screen's button and ticks a box, Tab reaches every box,
+// the answer box, "Відповісти" where Enter does not press it, and "Далі". Every key goes
+// through the window system.
+void EndToEnd::keyboardAlone()
+{
+    QFETCH(QList<int>, wrongs);
+    QFETCH(int, detourAt);
+    QFETCH(bool, passes);
+    RunState &run = Module1::runState;
+
+    // A pupil's desktop with a short double-click interval; the pupil waits it out on every
+    // new screen, since a key pressed sooner is taken as meant for the screen before.
+    QGuiApplication::styleHints()->setMouseDoubleClickInterval(100);
+    const int pause = 120;
+
+    QVERIFY(bringUp(screens->start()));
+    bool detoured = false;
+    int lost = 0;
+    QStringList arrivalsWithoutFocus;
+    for (int step = 0; step < 100; ++step) {
+        QTest::qWait(pause);
+        QWidget *screen = RobotPupil::visibleWindow();
+        QVERIFY2(screen, qPrintable(visibleScreens().join(u',')));
+        QVERIFY(QTest::qWaitForWindowActive(screen));
+        const QString name = screen->objectName();
+        if (QApplication::activeWindow() != screen) {
+            // A screen hidden and shown again in one go stays the window system's focus
+            // window but is no longer the application's active one, so no control has the
+            // focus. Noted, and made active by hand so that the rest of the walk runs.
+            arrivalsWithoutFocus << QStringLiteral("%1 on %2").arg(run.scriptPos).arg(name);
+            QApplication::setActiveWindow(screen);
+        }
+        if (name == u"Stp")
+            break;
+        if (name == u"Start") {
+            pressKey(*screen, Qt::Key_Return);
+            continue;
+        }
+        auto *command1 = control<QPushButton>(*screen, "Command1");
+        if (name == u"St") {
+            QVERIFY(command1->hasFocus());
+            pressKey(*screen, Qt::Key_Space);
+            continue;
+        }
+        const int entry = run.scriptPos;
+        if (entry == detourAt && !detoured) {
+            detoured = true;
+            run.screenKind = PictureList;
+            Module1::showCurrentScreen();
+            continue;
+        }
+
+        const QString where = QStringLiteral("%1 on %2").arg(entry).arg(name);
+        const bool wrong = wrongs.removeOne(entry);
+        if (auto *answerBox = screen->findChild<QLineEdit *>(QStringLiteral("Text2"))) {
+            QVERIFY2(tabTo(*screen, *answerBox), qPrintable(where));
+            const int answer = int(run.expectedAnswer) + (wrong ? 1 : 0);
+            for (const QChar digit : QString::number(answer))
+                QTest::keyClick(screen->windowHandle(), char(digit.unicode()));
+            QCOMPARE(answerBox->text(), QString::number(answer));
+        } else {
+            const QList<QCheckBox *> boxes = screen->findChildren<QCheckBox *>();
+            for (QCheckBox *box : boxes) {
+                // A wrong answer: the first box the other way round.
+                const bool tick = showsCorrectOption(*box) != (wrong && box == boxes.front());
+                if (!tick)
+                    continue;
+                QVERIFY2(tabTo(*screen, *box), qPrintable(where + u' ' + box->objectName()));
+                pressKey(*screen, Qt::Key_Space);
+                QVERIFY2(box->isChecked(), qPrintable(where + u' ' + box->objectName()));
+            }
+        }
+
+        if (command1->isDefault()) {
+            pressKey(*screen, Qt::Key_Return);
+        } else {
+            // Without a default button Enter answers nothing; Space on "Відповісти" does.
+            pressKey(*screen, Qt::Key_Return);
+            QCOMPARE(labelText(*screen, "Label1").trimmed(), QString());
+            QVERIFY2(tabTo(*screen, *command1), qPrintable(where));
+            pressKey(*screen, Qt::Key_Space);
+        }
+        QVERIFY2(labelText(*screen, "Label1") == (wrong ? wrongVerdict : rightVerdict),
+                 qPrintable(where));
+        lost += wrong ? 1 : 0;
+        if (lost == 5)
+            continue; // the final screen is up already
+        QVERIFY2(tabTo(*screen, *control<QPushButton>(*screen, "Command2")), qPrintable(where));
+        pressKey(*screen, Qt::Key_Space);
+    }
+
+    QVERIFY(wrongs.isEmpty());
+    QCOMPARE(detoured, detourAt != 0);
+    QVERIFY2(arrivalsWithoutFocus.isEmpty(), qPrintable(arrivalsWithoutFocus.join(u", ")));
+    QCOMPARE(visibleScreens(), QStringList{"Stp"});
+    ScreenFrame &stp = screens->stp();
+    QCOMPARE(labelText(stp, "Label1"), passes ? passedTitle : failedTitle);
+    QVERIFY(QTest::qWaitForWindowActive(&stp));
+    // Enter presses "Закінчити  тест", which ends the program.
+    QCOMPARE(runUntilExit([&stp] { pressKey(stp, Qt::Key_Return); }), 0);
+    QVERIFY(Module1::allScreensClosed());
 }
 
 QTEST_MAIN(EndToEnd)

@@ -452,8 +452,7 @@ private:
                 QTest::mouseClick(answerBox, Qt::LeftButton);
             QApplication::clipboard()->setText(anyText());
             QTest::keyClick(focusOf(screen), Qt::Key_V, Qt::ControlModifier);
-            // The length limit counts UTF-16 units and may cut a pair in two; noted, not
-            // judged: the answer still reads as the digits before it.
+            // The length limit counts UTF-16 units; the box must still cut at whole characters.
             if (const auto *answerBox = screen.findChild<QLineEdit *>(QStringLiteral("Text2"));
                 answerBox && !answerBox->text().isValidUtf16())
                 ++figures.halfPairsPasted;
@@ -736,6 +735,7 @@ private slots:
               figures.verdicts, figures.passed, figures.failed, figures.closedByStorm,
               figures.endedFromFinalScreen, figures.deepest, figures.halfPairsPasted,
               droppedWarnings);
+        QCOMPARE(figures.halfPairsPasted, 0);
     }
 };
 

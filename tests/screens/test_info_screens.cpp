@@ -1,5 +1,7 @@
 // The start, block and final screens: their texts from the run state, their layout, the
-// blink of the closing line, their buttons and keys.
+// blink of the closing line, their buttons and keys; and where every screen's captions stand
+// in their boxes.
+#include "prepared_screens.h"
 #include "screen_test_support.h"
 
 #include "engine/module1.h"
@@ -15,7 +17,9 @@
 #include <QTimer>
 #include <QTimerEvent>
 
+#include <algorithm>
 #include <array>
+#include <cstdlib>
 
 using namespace screen_test;
 
@@ -82,6 +86,32 @@ public:
 
 } // namespace
 
+namespace {
+
+// The box of the pixels that differ from the label's background.
+QRect inkOf(const QImage &image, QRgb background, int firstRow = 0, int rows = -1)
+{
+    QRect ink;
+    const int lastRow = rows < 0 ? image.height() : std::min(image.height(), firstRow + rows);
+    for (int y = firstRow; y < lastRow; ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (image.pixel(x, y) != background)
+                ink |= QRect(x, y, 1, 1);
+        }
+    }
+    return ink;
+}
+
+qsizetype leadingBlanks(const QString &text)
+{
+    qsizetype blanks = 0;
+    while (blanks < text.size() && text.at(blanks) == u' ')
+        ++blanks;
+    return blanks;
+}
+
+} // namespace
+
 class InfoScreens : public screen_test::ScreenTest
 {
     Q_OBJECT
@@ -104,6 +134,54 @@ class InfoScreens : public screen_test::ScreenTest
     }
 
 private slots:
+    // Every caption on every screen starts at the top of its box: its first line's ink begins
+    // where a line set at the top of the box begins, a capital's height (or for a lower-case
+    // unit an x-height) above the baseline. The captions of the start, block and final screens
+    // are centred across their boxes, the others start at the left.
+    void captionsStartAtTheTopOfTheirBoxes_data() { prepared::addStateRows(); }
+    void captionsStartAtTheTopOfTheirBoxes()
+    {
+        QFETCH(int, state);
+        QWidget &screen = prepared::bringUpState(state, *screens);
+        const bool centred = QStringList{"Start", "St", "Stp"}.contains(screen.objectName());
+        for (QLabel *label : screen.findChildren<QLabel *>()) {
+            const QString text = label->text();
+            if (!label->isVisible() || text.trimmed().isEmpty())
+                continue;
+            const QString where = screen.objectName() + QLatin1Char('.') + label->objectName();
+            const QImage image = label->grab().toImage();
+            const QRgb background = label->palette().color(QPalette::Window).rgb();
+            const QFontMetrics metrics(label->font());
+            const QString shown = text.trimmed();
+            const int letterHeight =
+                shown.front().isUpper() ? metrics.capHeight() : int(metrics.xHeight());
+            const int inkTop = inkOf(image, background).top();
+            QVERIFY2(inkTop <= metrics.ascent() - letterHeight + 1,
+                     qPrintable(where + QStringLiteral(": ink from row %1").arg(inkTop)));
+
+            const QRect firstLine = inkOf(image, background, inkTop, metrics.capHeight());
+            const int leftRoom = firstLine.left();
+            const int rightRoom = image.width() - 1 - firstLine.right();
+            if (centred) {
+                // Blanks at the ends of a line are centred with it, though they show no ink;
+                // a wrapped caption's last blanks are not on its first line.
+                const qsizetype lead = leadingBlanks(text);
+                const qsizetype trail = text.size() - lead - shown.size();
+                const bool oneLine = metrics.horizontalAdvance(text) <= label->width();
+                const int blanksLeft = metrics.horizontalAdvance(text.left(lead));
+                const int blanksRight = oneLine ? metrics.horizontalAdvance(text.right(trail)) : 0;
+                QVERIFY2(
+                    std::abs((leftRoom - blanksLeft) - (rightRoom - blanksRight)) <= 3,
+                    qPrintable(
+                        where +
+                        QStringLiteral(": %1 px left, %2 px right").arg(leftRoom).arg(rightRoom)));
+            } else {
+                QVERIFY2(leftRoom <= 2,
+                         qPrintable(where + QStringLiteral(": %1 px left").arg(leftRoom)));
+            }
+        }
+    }
+
     void layout_data()
     {
         QTest::addColumn<QString>("screen");
@@ -153,7 +231,7 @@ private slots:
         // The font that Arial resolves to must draw Cyrillic itself, not by fallback.
         QVERIFY(QFontMetrics(widget->font()).inFontUcs4(U'Ж'));
         if (const auto *label = qobject_cast<const QLabel *>(widget)) {
-            QCOMPARE(label->alignment(), Qt::AlignCenter);
+            QCOMPARE(label->alignment(), Qt::AlignHCenter | Qt::AlignTop);
             QVERIFY(label->wordWrap());
         } else {
             QCOMPARE(qobject_cast<const QPushButton *>(widget)->text().toUtf8(), caption.toUtf8());

@@ -62,6 +62,8 @@ private slots:
     void inputMethodTextFiltered();
     void paste_data();
     void paste();
+    void pasteInTheMiddle_data();
+    void pasteInTheMiddle();
     void enterAnswersOnce_data();
     void enterAnswersOnce();
     void preparedFromScriptAndAskedAgain();
@@ -212,6 +214,13 @@ void NumericAnswerTest::paste_data()
     QTest::newRow("cut after typed text") << "12345678"
                                           << "999"
                                           << "1234567899" << 1234567899.0;
+    // The limit counts UTF-16 units; a character of two (an emoji) goes whole or not at all.
+    QTest::newRow("emoji past the limit dropped") << ""
+                                                  << "123456789\U0001F600"
+                                                  << "123456789" << 123456789.0;
+    QTest::newRow("emoji within the limit kept") << "12345678"
+                                                 << "\U0001F600\U0001F600"
+                                                 << "12345678\U0001F600" << 12345678.0;
 }
 
 void NumericAnswerTest::paste()
@@ -228,6 +237,42 @@ void NumericAnswerTest::paste()
     QTest::keyClick(text2, Qt::Key_V, Qt::ControlModifier);
     QCOMPARE(text2->text(), shown);
     QCOMPARE(readLeadingNumber(text2->text()), read);
+}
+
+// A paste in the middle of the text is cut at whole characters too, and the caret stays
+// after what was pasted.
+void NumericAnswerTest::pasteInTheMiddle_data()
+{
+    QTest::addColumn<QString>("typedFirst");
+    QTest::addColumn<QString>("clipboard");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<int>("caret");
+
+    QTest::newRow("no room for the emoji") << "123456789"
+                                           << "\U0001F600"
+                                           << "123456789" << 4;
+    QTest::newRow("room for a digit, not the emoji") << "123456789"
+                                                     << "7\U0001F600"
+                                                     << "1234756789" << 5;
+    QTest::newRow("room for one emoji of two") << "12345678"
+                                               << "\U0001F600\U0001F600"
+                                               << "1234\U0001F6005678" << 6;
+}
+
+void NumericAnswerTest::pasteInTheMiddle()
+{
+    QFETCH(QString, typedFirst);
+    QFETCH(QString, clipboard);
+    QFETCH(QString, shown);
+    QFETCH(int, caret);
+
+    QLineEdit *text2 = answerBox();
+    type(text2, typedFirst);
+    text2->setCursorPosition(4);
+    QApplication::clipboard()->setText(clipboard);
+    QTest::keyClick(text2, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(text2->text(), shown);
+    QCOMPARE(text2->cursorPosition(), caret);
 }
 
 void NumericAnswerTest::enterAnswersOnce_data()
