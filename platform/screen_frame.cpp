@@ -2,6 +2,7 @@
 
 #include "engine/module1.h"
 #include "platform/twips.h"
+#include "platform/window_activation.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -47,6 +48,8 @@ void ScreenFrame::setVisible(bool visible)
         }
     }
     QDialog::setVisible(visible);
+    if (visible)
+        reclaimActiveWindow(this);
 }
 
 void ScreenFrame::closeEvent(QCloseEvent *event)
