@@ -52,6 +52,7 @@ BoxCaptions ChoiceScreen::beginPreparation()
 {
     drawAttemptIndicator();
     Text1->setPlainText(Module1::runState.questionText);
+    Text1->setFocus(Qt::OtherFocusReason);
     return drawShownOptions(shownCorrect);
 }
 

@@ -4,6 +4,7 @@
 #include "platform/circle_shape.h"
 #include "platform/controls.h"
 #include "platform/fonts.h"
+#include "platform/screen_reader.h"
 #include "platform/twips.h"
 
 #include <QLabel>
@@ -72,6 +73,9 @@ void QuestionScreen::drawAttemptIndicator()
 void QuestionScreen::finishPreparation()
 {
     Command2->setEnabled(false);
+    const RunState &run = Module1::runState;
+    describeWindowForScreenReader(this,
+                                  run.questionText + u'\n' + attemptsLeftName(run.attemptsLeft));
 }
 
 void QuestionScreen::applyAnswerOutcome(bool correct)
@@ -98,6 +102,7 @@ void QuestionScreen::applyAnswerOutcome(bool correct)
     }
     Command1->setEnabled(false);
     Command2->setEnabled(true);
+    announceInWindow(this, Label1->text());
 }
 
 void QuestionScreen::onCommand1Clicked()
@@ -110,6 +115,7 @@ void QuestionScreen::onCommand1Clicked()
 
 void QuestionScreen::onCommand2Clicked()
 {
+    withdrawAnnouncement(this);
     Label1->setText(QStringLiteral(" "));
     resetAnswerControls();
     Module1::advanceScript();

@@ -14,8 +14,10 @@ import x_session
 
 TOOLS = ("dbus-daemon", "dbus-send", "openbox", "speech-dispatcher", "orca")
 
-# One utterance per line; a voice dictionary may follow the quoted text.
-SPEECH = re.compile(r"SPEECH OUTPUT: '(.*)'\s*(?:\{.*\})?$")
+# An utterance is logged as SPEECH OUTPUT: 'text' and a voice dictionary; a line break in the
+# text continues it on the next lines.
+SPEECH_START = "SPEECH OUTPUT: '"
+SPEECH_END = re.compile(r"(.*)'\s*\{[^{}]*\}$", re.DOTALL)
 
 SPEECHD_CONF = """\
 AddModule "silent" "sd_generic" "silent.conf"
@@ -53,6 +55,7 @@ class Speech:
 
     def _read(self, fd):
         pending = b""
+        utterance = None  # an utterance whose closing quote has not come yet
         while True:
             try:
                 chunk = os.read(fd, 65536)
@@ -66,9 +69,17 @@ class Speech:
                 line = raw.decode("utf-8", errors="replace").rstrip("\r")
                 self._transcript.write(line + "\n")
                 self.debug_tail = (self.debug_tail + [line])[-400:]
-                found = SPEECH.search(line)
+                if utterance is not None:
+                    utterance += "\n" + line
+                elif SPEECH_START in line:
+                    utterance = line[line.index(SPEECH_START) + len(SPEECH_START):]
+                else:
+                    continue
+                found = SPEECH_END.match(utterance)
                 if found:
-                    self.lines.put(found.group(1))
+                    # Orca indents the lines after a break; a pupil hears one blank there.
+                    self.lines.put(re.sub(r"\n\s*", " ", found.group(1)))
+                    utterance = None
         self._transcript.close()
 
     def mark(self):

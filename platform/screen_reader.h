@@ -1,0 +1,22 @@
+#pragma once
+
+class QAccessibleInterface;
+class QObject;
+class QString;
+class QWidget;
+
+// What a screen reader is told beyond what the controls show. Each costs nothing while no
+// assistive technology listens.
+
+// Spoken after the window's caption when the window becomes active: the text that a sighted
+// pupil reads first on it.
+void describeWindowForScreenReader(QWidget *window, const QString &text);
+
+// Spoken at once, as news in window; the window looks the same.
+void announceInWindow(QWidget *window, const QString &news);
+// Takes the news back, so that showing window again does not repeat it.
+void withdrawAnnouncement(QWidget *window);
+
+// For QAccessible::installFactory: gives the news its notification role, which is what makes a
+// screen reader speak it unasked.
+QAccessibleInterface *announcementAccessible(const QString &className, QObject *object);
