@@ -38,10 +38,10 @@ Announcement *announcementOf(QWidget *window)
 
 } // namespace
 
-void describeWindowForScreenReader(QWidget *window, const QString &text)
+void describeForScreenReader(QWidget *widget, const QString &text)
 {
     if (QAccessible::isActive())
-        window->setAccessibleDescription(text);
+        widget->setAccessibleDescription(text);
 }
 
 void announceInWindow(QWidget *window, const QString &news)

@@ -8,9 +8,8 @@ class QWidget;
 // What a screen reader is told beyond what the controls show. Each costs nothing while no
 // assistive technology listens.
 
-// Spoken after the window's caption when the window becomes active: the text that a sighted
-// pupil reads first on it.
-void describeWindowForScreenReader(QWidget *window, const QString &text);
+// Spoken with widget; for a window, after its caption when the window becomes active.
+void describeForScreenReader(QWidget *widget, const QString &text);
 
 // Spoken at once, as news in window; the window looks the same.
 void announceInWindow(QWidget *window, const QString &news);

@@ -5,10 +5,28 @@
 #include "platform/fonts.h"
 #include "platform/picture_box.h"
 #include "platform/random_source.h"
+#include "platform/screen_reader.h"
 #include "platform/twips.h"
 
 #include <QLabel>
 #include <QPushButton>
+
+namespace {
+
+// The scale and where the red line ends, in the pupil's words: what a sighted pupil reads off.
+QString chartDescription(int scale, int speed)
+{
+    const bool large = scale >= 5;
+    const int seconds = large ? 50 : 5;
+    return QStringLiteral("залежність шляху від часу. Одна поділка: %1 м угору, %2 с управо. "
+                          "Червона лінія: за %3 с тіло проходить %4 м.")
+        .arg(large ? 100 : 10)
+        .arg(large ? 10 : 1)
+        .arg(seconds)
+        .arg(seconds * speed);
+}
+
+} // namespace
 
 Var_2gr::Var_2gr(QWidget *parent)
     : NumericScreen({10080, 10560, 11040, 11520, 12000}, QuestionLines::Single, parent)
@@ -23,7 +41,7 @@ Var_2gr::Var_2gr(QWidget *parent)
     // Arial's narrow digits keep " 500" clear of the distance axis; the chart sets the sizes.
     Picture1->setFont(arialFont(8));
     Picture1->setFocusPolicy(Qt::TabFocus);
-    // Nothing read aloud may give away the scale or the speed.
+    // The name says what the chart is; each preparation describes what it shows.
     Picture1->setAccessibleName(QStringLiteral("графік руху"));
     Picture1->setAccessibleDescription(QStringLiteral("залежність шляху від часу"));
     setTabOrder(Command2, Picture1);
@@ -40,6 +58,7 @@ void Var_2gr::variant_2gr()
     random.mixClock();
     const int speed = (drawWhole(random, 5) + 1) * 2;
     drawChart(scale, speed);
+    describeForScreenReader(Picture1, chartDescription(scale, speed));
     Label2->setText(run.unitText);
     showQuestion(run.questionText);
     run.expectedAnswer = static_cast<float>(speed);

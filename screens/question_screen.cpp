@@ -74,8 +74,8 @@ void QuestionScreen::finishPreparation()
 {
     Command2->setEnabled(false);
     const RunState &run = Module1::runState;
-    describeWindowForScreenReader(this,
-                                  run.questionText + u'\n' + attemptsLeftName(run.attemptsLeft));
+    // What a sighted pupil reads first: the question, then the circles.
+    describeForScreenReader(this, run.questionText + u'\n' + attemptsLeftName(run.attemptsLeft));
 }
 
 void QuestionScreen::applyAnswerOutcome(bool correct)
