@@ -12,7 +12,7 @@ import time
 
 import x_session
 
-TOOLS = ("dbus-daemon", "dbus-send", "openbox", "speech-dispatcher", "orca")
+TOOLS = ("dbus-daemon", "dbus-send", "xprop", "openbox", "speech-dispatcher", "orca", "import")
 
 # An utterance is logged as SPEECH OUTPUT: 'text' and a voice dictionary; a line break in the
 # text continues it on the next lines.
@@ -35,11 +35,6 @@ NULL_AUDIO = "pcm.!default { type null }\nctl.!default { type hw card 0 }\n"
 
 def skip_unless_available():
     x_session.skip_unless_available(*TOOLS)
-    try:
-        import pyatspi  # noqa: F401
-    except ImportError:
-        print("SKIP: not installed: python3-pyatspi")
-        raise SystemExit(x_session.SKIP)
 
 
 class Speech:
@@ -95,16 +90,24 @@ class Speech:
                 return
 
     def wait_for(self, wanted, timeout=10.0):
-        """Waits until an utterance containing wanted is heard since the last mark and returns
-        every utterance heard since then. Raises Failure when it does not come."""
+        """Waits until an utterance containing wanted (a text, a compiled pattern to search for,
+        or a test of an utterance) is heard since the last mark and returns every utterance
+        heard since then. Raises Failure when it does not come."""
+        if isinstance(wanted, re.Pattern):
+            matches = wanted.search
+        elif callable(wanted):
+            matches = wanted
+        else:
+            matches = lambda said: wanted in said  # noqa: E731
         deadline = time.monotonic() + timeout
         while True:
             self._drain()
-            if any(wanted in said for said in self.heard):
+            if any(matches(said) for said in self.heard):
                 return list(self.heard)
             left = deadline - time.monotonic()
             if left <= 0:
-                raise x_session.Failure(f'Orca did not say "{wanted}" within {timeout} s; '
+                shown = getattr(wanted, "pattern", getattr(wanted, "__doc__", None) or wanted)
+                raise x_session.Failure(f'Orca did not say "{shown}" within {timeout} s; '
                                         f"it said: {self.heard!r}")
             try:
                 self.heard.append(self.lines.get(timeout=left))
@@ -134,7 +137,7 @@ class ScreenReaderSession:
         self.program = None
         self.pty_slave = None
 
-    def start(self, program_argv, timeout=30):
+    def start(self, timeout=30):
         x_session.become_subreaper()
         self.server, display = x_session.start_xvfb()
         self.display = display
@@ -147,14 +150,15 @@ class ScreenReaderSession:
         self._start_window_manager(timeout)
         self._start_speech_server(timeout)
         self._start_orca(timeout)
-        program_env = dict(env, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
-        output = open(os.path.join(self.root, "program-output.txt"), "wb")
-        self.program = subprocess.Popen(program_argv, env=program_env, cwd=self.root,
-                                        stdin=subprocess.DEVNULL, stdout=output, stderr=output)
-        output.close()
-        # pyatspi finds the accessibility bus through the session bus of this process.
-        os.environ.update({k: env[k] for k in ("DISPLAY", "DBUS_SESSION_BUS_ADDRESS",
-                                               "XDG_RUNTIME_DIR")})
+
+    def start_program(self, program_argv):
+        """Starts the program with its accessibility on; returns its process."""
+        env = dict(self.env, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
+        with open(os.path.join(self.root, "program-output.txt"), "ab") as output:
+            self.program = subprocess.Popen(program_argv, env=env, cwd=self.root,
+                                            stdin=subprocess.DEVNULL, stdout=output,
+                                            stderr=output)
+        return self.program
 
     def _spawn(self, name, argv, **kwargs):
         process = subprocess.Popen(argv, env=kwargs.pop("env", self.env), cwd=self.root,
