@@ -5,7 +5,6 @@ pseudo-terminal, so that every utterance arrives as it is spoken."""
 import os
 import queue
 import re
-import shutil
 import subprocess
 import threading
 import time
@@ -30,7 +29,7 @@ GenericExecuteSynth "true"
 AddVoice "uk" "MALE1" "uk"
 AddVoice "en" "MALE1" "en"
 """
-NULL_AUDIO = "pcm.!default { type null }\nctl.!default { type hw card 0 }\n"
+NULL_AUDIO = "pcm.!default { type null }\n"
 
 
 def skip_unless_available():
@@ -140,7 +139,6 @@ class ScreenReaderSession:
     def start(self, timeout=30):
         x_session.become_subreaper()
         self.server, display = x_session.start_xvfb()
-        self.display = display
         env = x_session.private_environment(self.root, display)
         self.env = env
         self._start_session_bus(timeout)
@@ -255,6 +253,9 @@ class ScreenReaderSession:
                 except subprocess.TimeoutExpired:
                     process.kill()
                     process.wait()
+        if self.pty_slave is not None:
+            os.close(self.pty_slave)
+            self.pty_slave = None
         if self.server is not None:
             self.server.terminate()
             self.server.wait(timeout=timeout)

@@ -86,6 +86,7 @@ class Pupil:
         self.answers = answers
         self.screenshots = screenshots
         self.attempts_left = 5
+        self.reported = set()  # the kinds of screen whose arrival has been printed
 
     def press(self, keys, wanted, timeout=10):
         """Presses keys; returns all heard once something containing wanted has been said."""
@@ -138,6 +139,9 @@ class Pupil:
                 return len(line) > 3 and question.startswith(line)
 
             heard = self.speech.wait_for(reads_question_start)
+        if kind not in self.reported:
+            self.reported.add(kind)
+            print(f"arrival ({kind}):", heard)
         return question, heard
 
     # --- answering ------------------------------------------------------------------------
@@ -192,6 +196,7 @@ class Pupil:
             heard = self.press("Tab", FOCUS)
             if any("графік руху" in utterance for utterance in heard):
                 heard = self.speech.settle(0.5)
+                print("chart:", heard)
                 found = said(heard, r"за (\d+) с тіло проходить (\d+) м")
                 seconds, metres = map(int, found.groups())
                 break
