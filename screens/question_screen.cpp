@@ -5,6 +5,7 @@
 #include "platform/controls.h"
 #include "platform/fonts.h"
 #include "platform/palette.h"
+#include "platform/screen_reader.h"
 #include "platform/twips.h"
 
 #include <QLabel>
@@ -81,6 +82,9 @@ void QuestionScreen::prepareQuestion()
     showQuestion(Module1::runState.questionText);
     prepareAnswerControls();
     Command2->setEnabled(false);
+    // What a sighted pupil reads first: the question, then the circles.
+    const RunState &run = Module1::runState;
+    describeForScreenReader(this, run.questionText + u'\n' + attemptsLeftName(run.attemptsLeft));
     if (QWidget *focus = answerFocus())
         focus->setFocus(Qt::OtherFocusReason);
 }
@@ -140,6 +144,7 @@ void QuestionScreen::applyAnswerOutcome(bool correct)
     }
     Command1->setEnabled(false);
     Command2->setEnabled(true);
+    announceInWindow(this, Label1->text());
 }
 
 void QuestionScreen::onCommand1Clicked()
@@ -152,6 +157,7 @@ void QuestionScreen::onCommand1Clicked()
 
 void QuestionScreen::onCommand2Clicked()
 {
+    withdrawAnnouncement(this);
     Label1->setText(QStringLiteral(" "));
     resetAnswerControls();
     Module1::advanceScript();

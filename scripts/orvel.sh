@@ -15,7 +15,8 @@ packages=(cmake g++ make qt6-base-dev qt6-base-dev-tools libgl-dev fonts-liberat
 test_packages=(libgtest-dev xvfb xauth xdotool x11-utils imagemagick
                python3-xlib strace "clang-$llvm" "libclang-rt-$llvm-dev"
                libx11-dev dpkg-dev  # the start-up probe; dpkg-shlibdeps for the package
-               "llvm-$llvm")  # llvm-symbolizer: file and line in sanitizer reports
+               "llvm-$llvm"  # llvm-symbolizer: file and line in sanitizer reports
+               orca speech-dispatcher openbox at-spi2-core dbus)  # the screen reader walk
 
 install_missing() {
     local missing=()

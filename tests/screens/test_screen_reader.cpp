@@ -1,0 +1,60 @@
+// The screen reader's side of the screens that can be seen without one: its extras are not paid
+// for while nobody listens, and a screen hidden and shown again in one handler is the active
+// window again. What a screen reader says is the screen reader walk's business.
+#include "prepared_screens.h"
+#include "screen_test_support.h"
+
+#include "engine/module1.h"
+
+#include <QAccessible>
+#include <QPushButton>
+#include <QTest>
+
+class TestScreenReader : public screen_test::ScreenTest
+{
+    Q_OBJECT
+
+private slots:
+    // A screen reader's extras cost nothing without one: no description, no carrier of news.
+    void nothingExtraWhileNobodyListens_data()
+    {
+        QTest::addColumn<qint16>("position");
+        QTest::newRow("text choice") << qint16(55);
+        QTest::newRow("picture choice") << qint16(130);
+        QTest::newRow("problem") << qint16(310);
+        QTest::newRow("graph") << qint16(360);
+    }
+    void nothingExtraWhileNobodyListens()
+    {
+        QFETCH(qint16, position);
+        QVERIFY(!QAccessible::isActive());
+        prepared::setAttempts(3);
+        prepared::loadEntry(position, 0.3);
+        const qint16 kind = Module1::runState.screenKind;
+        const bool choice = kind != NumericAnswer && kind != GraphAnswer;
+        ScreenFrame &screen =
+            prepared::showLoaded(choice ? prepared::optionDraws(0) : std::vector{0.7, 0.7});
+        const auto parts = screen.findChildren<QObject *>().size();
+        prepared::answered(screen);
+        QCOMPARE(screen.findChildren<QObject *>().size(), parts);
+        QCOMPARE(screen.accessibleDescription(), QString());
+    }
+
+    // Hidden and shown again in one handler, as a question asked again is: the screen is the
+    // active window again, so its controls have the focus and assistive technology hears of it.
+    void screenShownAgainIsActiveAgain()
+    {
+        prepared::setAttempts(3);
+        prepared::loadEntry(310, 0.3);
+        ScreenFrame &screen = prepared::showLoaded({});
+        QVERIFY(screen_test::bringUp(screen));
+        screen.hide();
+        screen.show();
+        QCoreApplication::processEvents();
+        QCOMPARE(QApplication::activeWindow(), &screen);
+        QVERIFY(QApplication::focusWidget());
+    }
+};
+
+QTEST_MAIN(TestScreenReader)
+#include "test_screen_reader.moc"

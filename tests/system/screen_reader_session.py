@@ -1,0 +1,270 @@
+"""The program under a real screen reader: Xvfb, a session bus with the accessibility bus,
+openbox, a speech server that speaks into nothing, and Orca with its debug log on a
+pseudo-terminal, so that every utterance arrives as it is spoken."""
+
+import os
+import queue
+import re
+import subprocess
+import threading
+import time
+
+import x_session
+
+TOOLS = ("dbus-daemon", "dbus-send", "xprop", "openbox", "speech-dispatcher", "orca", "import")
+
+# An utterance is logged as SPEECH OUTPUT: 'text' and a voice dictionary; a line break in the
+# text continues it on the next lines.
+SPEECH_START = "SPEECH OUTPUT: '"
+SPEECH_END = re.compile(r"(.*)'\s*\{[^{}]*\}$", re.DOTALL)
+
+SPEECHD_CONF = """\
+AddModule "silent" "sd_generic" "silent.conf"
+DefaultModule silent
+AudioOutputMethod "alsa"
+"""
+# The generic module wants a command per utterance; this one says nothing.
+SILENT_MODULE_CONF = """\
+GenericExecuteSynth "true"
+AddVoice "uk" "MALE1" "uk"
+AddVoice "en" "MALE1" "en"
+"""
+NULL_AUDIO = "pcm.!default { type null }\n"
+
+
+def skip_unless_available():
+    x_session.skip_unless_available(*TOOLS)
+
+
+class Speech:
+    """What Orca has said, line by line, read from its debug log as it is written."""
+
+    def __init__(self, master_fd, transcript_path):
+        self.lines = queue.Queue()
+        self.heard = []  # every utterance so far, in order
+        self.debug_tail = []  # the last debug lines, for a failure report
+        self._transcript = open(transcript_path, "w", encoding="utf-8")
+        self._reader = threading.Thread(target=self._read, args=(master_fd,), daemon=True)
+        self._reader.start()
+
+    def _read(self, fd):
+        pending = b""
+        utterance = None  # an utterance whose closing quote has not come yet
+        while True:
+            try:
+                chunk = os.read(fd, 65536)
+            except OSError:
+                break
+            if not chunk:
+                break
+            pending += chunk
+            *complete, pending = pending.split(b"\n")
+            for raw in complete:
+                line = raw.decode("utf-8", errors="replace").rstrip("\r")
+                self._transcript.write(line + "\n")
+                self.debug_tail = (self.debug_tail + [line])[-400:]
+                if utterance is not None:
+                    utterance += "\n" + line
+                elif SPEECH_START in line:
+                    utterance = line[line.index(SPEECH_START) + len(SPEECH_START):]
+                else:
+                    continue
+                found = SPEECH_END.match(utterance)
+                if found:
+                    # Orca indents the lines after a break; a pupil hears one blank there.
+                    self.lines.put(re.sub(r"\n\s*", " ", found.group(1)))
+                    utterance = None
+        self._transcript.close()
+
+    def mark(self):
+        """Forgets what was said so far; the next waits see only what follows."""
+        self._drain()
+        self.heard.clear()
+
+    def _drain(self):
+        while True:
+            try:
+                self.heard.append(self.lines.get_nowait())
+            except queue.Empty:
+                return
+
+    def wait_for(self, wanted, timeout=10.0):
+        """Waits until an utterance containing wanted (a text, a compiled pattern to search for,
+        or a test of an utterance) is heard since the last mark and returns every utterance
+        heard since then. Raises Failure when it does not come."""
+        if isinstance(wanted, re.Pattern):
+            matches = wanted.search
+        elif callable(wanted):
+            matches = wanted
+        else:
+            matches = lambda said: wanted in said  # noqa: E731
+        deadline = time.monotonic() + timeout
+        while True:
+            self._drain()
+            if any(matches(said) for said in self.heard):
+                return list(self.heard)
+            left = deadline - time.monotonic()
+            if left <= 0:
+                shown = getattr(wanted, "pattern", getattr(wanted, "__doc__", None) or wanted)
+                raise x_session.Failure(f'Orca did not say "{shown}" within {timeout} s; '
+                                        f"it said: {self.heard!r}")
+            try:
+                self.heard.append(self.lines.get(timeout=left))
+            except queue.Empty:
+                pass
+
+    def settle(self, quiet=0.4, timeout=5.0):
+        """Waits until Orca has said nothing for quiet seconds; returns what was heard."""
+        deadline = time.monotonic() + timeout
+        while time.monotonic() < deadline:
+            try:
+                self.heard.append(self.lines.get(timeout=quiet))
+            except queue.Empty:
+                break
+        return list(self.heard)
+
+
+class ScreenReaderSession:
+    """Starts everything in order; stop() ends each helper by its process id."""
+
+    def __init__(self, root):
+        self.root = root
+        self.processes = []  # (name, Popen), in start order
+        self.server = None
+        self.env = None
+        self.speech = None
+        self.program = None
+        self.pty_slave = None
+
+    def start(self, timeout=30):
+        x_session.become_subreaper()
+        self.server, display = x_session.start_xvfb()
+        env = x_session.private_environment(self.root, display)
+        self.env = env
+        self._start_session_bus(timeout)
+        subprocess.run(["dbus-send", "--session", "--print-reply", "--dest=org.a11y.Bus",
+                        "/org/a11y/bus", "org.a11y.Bus.GetAddress"], env=env, check=True,
+                       stdout=subprocess.DEVNULL, timeout=timeout)
+        self._start_window_manager(timeout)
+        self._start_speech_server(timeout)
+        self._start_orca(timeout)
+
+    def start_program(self, program_argv):
+        """Starts the program with its accessibility on; returns its process."""
+        env = dict(self.env, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
+        with open(os.path.join(self.root, "program-output.txt"), "ab") as output:
+            self.program = subprocess.Popen(program_argv, env=env, cwd=self.root,
+                                            stdin=subprocess.DEVNULL, stdout=output,
+                                            stderr=output)
+        return self.program
+
+    def _spawn(self, name, argv, **kwargs):
+        process = subprocess.Popen(argv, env=kwargs.pop("env", self.env), cwd=self.root,
+                                   stdin=subprocess.DEVNULL, **kwargs)
+        self.processes.append((name, process))
+        return process
+
+    def _start_session_bus(self, timeout):
+        read_end, write_end = os.pipe()
+        self._spawn("dbus-daemon", ["dbus-daemon", "--session", "--nofork", "--nosyslog",
+                                    f"--print-address={write_end}"], pass_fds=(write_end,),
+                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(write_end)
+        with os.fdopen(read_end) as ready:
+            address = ready.readline().strip()
+        if not address:
+            raise x_session.Failure("the session bus did not start")
+        self.env["DBUS_SESSION_BUS_ADDRESS"] = address
+
+    def _start_window_manager(self, timeout):
+        log = open(os.path.join(self.root, "openbox.txt"), "wb")
+        self._spawn("openbox", ["openbox", "--sm-disable"], stdout=log, stderr=log)
+        log.close()
+        # Openbox announces itself on the root window once it manages the screen.
+        deadline = time.monotonic() + timeout
+        while time.monotonic() < deadline:
+            probe = subprocess.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], env=self.env,
+                                   capture_output=True, text=True)
+            if "window id" in probe.stdout:
+                return
+            time.sleep(0.05)
+        raise x_session.Failure("openbox did not take over the screen")
+
+    def _start_speech_server(self, timeout):
+        conf = os.path.join(self.root, "speechd")
+        os.makedirs(os.path.join(conf, "modules"), exist_ok=True)
+        with open(os.path.join(conf, "speechd.conf"), "w") as f:
+            f.write(SPEECHD_CONF)
+        with open(os.path.join(conf, "modules", "silent.conf"), "w") as f:
+            f.write(SILENT_MODULE_CONF)
+        alsa = os.path.join(self.root, "asound.conf")
+        with open(alsa, "w") as f:
+            f.write(NULL_AUDIO)
+        logs = os.path.join(self.root, "speechd-logs")
+        os.makedirs(logs, exist_ok=True)
+        env = dict(self.env, ALSA_CONFIG_PATH=alsa)
+        self._spawn("speech-dispatcher", ["speech-dispatcher", "-s", "-t", "0", "-C", conf,
+                                          "-L", logs], env=env, stdout=subprocess.DEVNULL,
+                    stderr=subprocess.DEVNULL)
+        socket = os.path.join(self.env["XDG_RUNTIME_DIR"], "speech-dispatcher", "speechd.sock")
+        deadline = time.monotonic() + timeout
+        while not os.path.exists(socket):
+            if time.monotonic() > deadline:
+                raise x_session.Failure("the speech server did not open its socket")
+            time.sleep(0.05)
+
+    def _start_orca(self, timeout):
+        master, slave = os.openpty()
+        prefs = os.path.join(self.root, "orca-prefs")
+        os.makedirs(prefs, exist_ok=True)
+        self.speech = Speech(master, os.path.join(self.root, "orca-debug.txt"))
+        log = open(os.path.join(self.root, "orca-output.txt"), "wb")
+        self._spawn("orca", ["orca", "--replace", f"--debug-file={os.ttyname(slave)}",
+                             "-u", prefs], stdout=log, stderr=log)
+        log.close()
+        # Kept open while Orca runs: with no slave end open, reading the master fails.
+        self.pty_slave = slave
+        self.speech.wait_for("Screen reader on.", timeout)
+
+    def keys(self, *names):
+        """Real key presses on the X server, as a keyboard makes them."""
+        subprocess.run(["xdotool", "key", "--delay", "60", *names], env=self.env, check=True,
+                       timeout=30)
+
+    def type_text(self, text):
+        subprocess.run(["xdotool", "type", "--delay", "60", text], env=self.env, check=True,
+                       timeout=30)
+
+    def screenshot(self, path):
+        subprocess.run(["import", "-window", "root", path], env=self.env, check=True,
+                       timeout=30)
+
+    def stop(self, timeout=10):
+        """Ends the program and every helper by its id, newest first, then the X server."""
+        left = []
+        if self.program is not None and self.program.poll() is None:
+            self.program.kill()
+            self.program.wait()
+        for name, process in reversed(self.processes):
+            if process.poll() is None:
+                process.terminate()
+                try:
+                    process.wait(timeout=timeout)
+                except subprocess.TimeoutExpired:
+                    process.kill()
+                    process.wait()
+        if self.pty_slave is not None:
+            os.close(self.pty_slave)
+            self.pty_slave = None
+        if self.server is not None:
+            self.server.terminate()
+            self.server.wait(timeout=timeout)
+        # The bus starts the accessibility bus and its registry itself; they are ours to end.
+        for pid in x_session.living_children():
+            try:
+                os.kill(pid, 15)
+                os.waitpid(pid, 0)
+            except OSError:
+                pass
+            left.append(pid)
+        return left

@@ -1,0 +1,310 @@
+"""A pupil who cannot see takes the whole test under a real screen reader, with the keyboard
+alone: once failing it (the first question asked again until the last attempt is gone) and once
+passing it with mistakes on the way. Every assertion is on what Orca says.
+
+The right answers come from the engine's own script (script_answers) for the choice questions,
+from the numbers in the spoken question for the problems, and from the chart's spoken
+description for the graph question.
+
+usage: screen_reader_walk.py PROGRAM SCRIPT_ANSWERS [SCREENSHOT_FOLDER]"""
+
+import json
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+import screen_reader_session
+import x_session
+
+Failure = x_session.Failure
+
+NONE_OPTION = "Серед запропонованих відповідей правильної відповіді немає"
+START = re.compile(r"^ORVEL TEST dialog Тест з теми 'Механічний рух\. Швидкість руху'\. .* "
+                   r"Всього на проходження тесту у Вас  5 спроб\.$")
+BLOCK_TITLES = {
+    1: "Блок 1. Основні поняття і визначення. Позначення фізичних величин.",
+    2: "Блок 2. Формули. Одиниці вимірювання. ",
+    3: "Блок 3. Розв'язування задач. ",
+}
+# A question screen's arrival: its caption, the question, the attempts left.
+ARRIVAL = re.compile(r"^ORVEL TEST dialog (.*) Залишилось спроб: (\d)\.?$")
+# Whatever a screen says last on arrival.
+SCREEN_UP = re.compile(r"Залишилось спроб: \d\.?$|^Продовжити  тест push button|"
+                       r"^Закінчити  тест push button")
+BOX = re.compile(r"^(.*) check box (checked|not checked)\.?$")
+FOCUS = re.compile(r"push button|check box|read only text|^Відповідь|графік руху")
+VERDICT = re.compile(r"\b(Правильно|Помилка)\b")
+QUESTION_BOX = "Питання read only text"
+ANSWER_BOX = "Відповідь"
+
+
+def attempts_word(count, singular):
+    return {1: singular, 5: "спроб"}.get(count, "спроби")
+
+
+def screen_kind(question):
+    if question.startswith("За графіком"):
+        return "graph"
+    return "number" if re.search(r"\d", question) else "choice"
+
+
+def numeric_answer(question):
+    """The answer of a computed problem, from the numbers in its text."""
+    rules = [
+        (r"швидкістю\s+(\d+) м/с\..* за\s+(\d+) с", lambda v, t: v * t),
+        (r"швидкість\s+(\d+) км/год у м/с", lambda k: k * 5 // 18),
+        (r"протягом\s+(\d+) год\s+(\d+) хв", lambda h, m: 3600 * h + 60 * m),
+        (r"пройшов\s+(\d+) км та\s+(\d+) м", lambda a, b: 1000 * a + b),
+        (r"Тіло за\s+(\d+) с,.*відстань\s*(\d+) м", lambda t, d: d // t),
+    ]
+    for pattern, solve in rules:
+        found = re.search(pattern, question)
+        if found:
+            return solve(*map(int, found.groups()))
+    raise Failure(f"no rule solves the spoken problem {question!r}")
+
+
+def said(heard, pattern):
+    """The first utterance that matches pattern, as a match; Failure when there is none."""
+    for utterance in heard:
+        found = re.search(pattern, utterance)
+        if found:
+            return found
+    raise Failure(f"nothing heard matches {pattern!r}; heard {heard!r}")
+
+
+class Pupil:
+    """Presses real keys, listens to Orca and keeps count of the attempts left."""
+
+    def __init__(self, session, answers, screenshots):
+        self.session = session
+        self.speech = session.speech
+        self.answers = answers
+        self.screenshots = screenshots
+        self.attempts_left = 5
+        self.reported = set()  # the kinds of screen whose arrival has been printed
+
+    def press(self, keys, wanted, timeout=10):
+        """Presses keys; returns all heard once something containing wanted has been said."""
+        self.speech.mark()
+        self.session.keys(*keys.split())
+        return self.speech.wait_for(wanted, timeout)
+
+    def snap(self, name):
+        if self.screenshots and not os.path.exists(os.path.join(self.screenshots, name)):
+            self.session.screenshot(os.path.join(self.screenshots, name))
+
+    # --- what each screen says on arrival --------------------------------------------------
+
+    def hear_start(self):
+        heard = self.speech.wait_for("Розпочати тест push button", 30)
+        said(heard, START)
+        print("Start:", heard)
+        heard = self.press("Return", SCREEN_UP)
+        self.check_block(heard, 1)
+        return self.press("space", SCREEN_UP)
+
+    def check_block(self, heard, block):
+        attempts = ("" if block == 1 else
+                    f" У Вас залишилось  {self.attempts_left} "
+                    f"{attempts_word(self.attempts_left, 'спроба')}")
+        # The two labels are read one after the other, a blank between them.
+        said(heard, "^" + re.escape(f"ORVEL TEST dialog {BLOCK_TITLES[block]}{attempts}")
+             + r"\.?$")
+        said(heard, r"^Продовжити  тест push button\.?$")
+        print(f"block {block}:", heard)
+
+    def arrive(self, heard):
+        """Checks a question screen's arrival: the question and the attempts left, then the
+        focused control. Returns the question and all heard."""
+        found = said(heard, ARRIVAL)
+        question, left = found.group(1), int(found.group(2))
+        if left != self.attempts_left:
+            raise Failure(f"heard {left} attempts left, want {self.attempts_left}")
+        kind = screen_kind(question)
+        focused = QUESTION_BOX if kind == "choice" else ANSWER_BOX
+        heard = self.speech.wait_for(focused)
+        after = heard[heard.index(found.group(0)) + 1:]
+        if not any(focused in utterance for utterance in after):
+            raise Failure(f'"{focused}" not heard after the arrival; heard {heard!r}')
+        if kind == "choice":
+            # The focused question box reads its first line on screen: the start of the
+            # question just heard.
+            def reads_question_start(utterance):
+                line = utterance.rstrip(".")
+                return len(line) > 3 and question.startswith(line)
+
+            heard = self.speech.wait_for(reads_question_start)
+        if kind not in self.reported:
+            self.reported.add(kind)
+            print(f"arrival ({kind}):", heard)
+        return question, heard
+
+    # --- answering ------------------------------------------------------------------------
+
+    def answer(self, question, right, then=VERDICT):
+        """Answers the question on screen, right or wrong, and returns all heard after Enter
+        once then has been said."""
+        kind = screen_kind(question)
+        if kind == "choice":
+            self.tick_boxes(question, right)
+        else:
+            value = numeric_answer(question) if kind == "number" else self.read_chart()
+            typed = str(value if right else value + 1)
+            self.speech.mark()
+            self.session.type_text(typed)
+            self.speech.wait_for(typed[-1])
+        self.snap(f"{kind}_answered.png")
+        heard = self.press("Return", then)
+        if then is VERDICT:
+            verdict = said(heard, VERDICT).group(1)
+            if verdict != ("Правильно" if right else "Помилка"):
+                raise Failure(f"heard the verdict {verdict!r} on a {'right' if right else 'wrong'}"
+                              f" answer to {question!r}")
+        if not right:
+            self.attempts_left -= 1
+        print(f'{"right" if right else "wrong"} ({kind}): {question!r} -> {heard[-1]!r}')
+        return heard
+
+    def tick_boxes(self, question, right):
+        """Tabs through the option boxes, hearing each, and ticks the right ones with Space;
+        a wrong answer gets the first box wrong. Ends on the none box, the last one."""
+        entry = next((e for e in self.answers if question in e["questions"]), None)
+        if entry is None:
+            raise Failure(f"the spoken question {question!r} is not in the script")
+        first = True
+        while True:
+            box = said(self.press("Tab", BOX), BOX)
+            name = box.group(1)
+            if box.group(2) == "checked":
+                raise Failure(f'box "{name}" is checked on arrival')
+            if name == NONE_OPTION:
+                return
+            if name not in entry["options"]:
+                raise Failure(f'box "{name}" is no option of {question!r}')
+            if entry["options"][name] != (first and not right):
+                self.press("space", "checked")
+            first = False
+
+    def read_chart(self):
+        """Tabs to the chart, hears where its red line ends and Tabs round to the answer box."""
+        for _ in range(5):
+            heard = self.press("Tab", FOCUS)
+            if any("графік руху" in utterance for utterance in heard):
+                heard = self.speech.settle(0.5)
+                print("chart:", heard)
+                found = said(heard, r"час (\d+) секунд\w*, шлях (\d+) метр\w*")
+                seconds, metres = map(int, found.groups())
+                break
+        else:
+            raise Failure("Tab did not reach the chart")
+        for _ in range(5):
+            if any(utterance.startswith(ANSWER_BOX) for utterance in self.press("Tab", FOCUS)):
+                return metres // seconds
+        raise Failure("Tab did not come round to the answer box")
+
+    def go_on(self):
+        """From a verdict to the next screen: Tab to "Далі", Space."""
+        for _ in range(6):
+            if any("Далі push button" in utterance for utterance in self.press("Tab", FOCUS)):
+                return self.press("space", SCREEN_UP)
+        raise Failure('Tab did not reach "Далі"')
+
+
+def fail_walk(pupil):
+    """The first question answered wrong five times: four verdicts, each followed by the same
+    question asked again, and on the fifth mistake the final screen."""
+    heard = pupil.hear_start()
+    for mistake in range(1, 6):
+        question, heard = pupil.arrive(heard)
+        if mistake < 5:
+            pupil.answer(question, right=False)
+            heard = pupil.go_on()
+    final = pupil.answer(question, right=False, then="Закінчити  тест push button")
+    said(final, r"^ORVEL TEST dialog Ви не змогли пройти тест\. Спробуйте ще раз\.?$")
+    print("Stp (failed):", final)
+
+
+def pass_walk(pupil):
+    """The whole test, with one mistake each on a text choice, a picture choice, a problem and
+    the graph, each followed by the same question asked again."""
+    heard = pupil.hear_start()
+    mistakes = {"text": 1, "picture": 1, "number": 1, "graph": 1}
+    blocks = [1]
+    while not any("Поздоровляємо" in utterance for utterance in heard):
+        block = next((b for b, title in BLOCK_TITLES.items()
+                      if any(title in utterance for utterance in heard)), None)
+        if block:
+            pupil.check_block(heard, block)
+            blocks.append(block)
+            heard = pupil.press("space", SCREEN_UP)
+            continue
+        question, heard = pupil.arrive(heard)
+        kind = screen_kind(question)
+        pictures = next(e for e in pupil.answers if question in e["questions"]) \
+            if kind == "choice" else None
+        group = kind if kind != "choice" else (
+            "picture" if pictures["position"] in (130, 140, 270, 280, 290) else "text")
+        right = mistakes[group] == 0
+        mistakes[group] = max(0, mistakes[group] - 1)
+        pupil.snap(f"{group}_arrival.png")
+        pupil.answer(question, right)
+        heard = pupil.go_on()
+    used = 5 - pupil.attempts_left + 1
+    # The three labels, a blank between them; the closing line begins with a blank itself.
+    said(heard, "^" + re.escape("ORVEL TEST dialog Поздоровляємо, Ви пройти тест.. "
+                                f"Ви використали  {used} {attempts_word(used, 'спробу')}  "
+                                "Повідомте результат учителю.") + "$")
+    said(heard, r"^Закінчити  тест push button\.?$")
+    if blocks != [1, 2, 3] or any(mistakes.values()):
+        raise Failure(f"the walk saw blocks {blocks}; mistakes left to make: {mistakes}")
+    print("Stp (passed):", heard)
+
+
+def take_test(session, program, walk, answers, screenshots):
+    process = session.start_program([program])
+    walk(Pupil(session, answers, screenshots))
+    session.keys("Return")  # "Закінчити  тест" is the final screen's default button
+    try:
+        status = process.wait(timeout=15)
+    except subprocess.TimeoutExpired:
+        raise Failure('Enter on "Закінчити  тест" did not end the program')
+    if status != 0:
+        raise Failure(f"the program ended with status {status}")
+
+
+def main():
+    screen_reader_session.skip_unless_available()
+    program, answers_tool = sys.argv[1], sys.argv[2]
+    screenshots = sys.argv[3] if len(sys.argv) > 3 else None
+    answers = json.loads(subprocess.run([answers_tool], check=True, capture_output=True,
+                                        text=True).stdout)
+    root = tempfile.mkdtemp(prefix="orvel-screen-reader-")
+    session = screen_reader_session.ScreenReaderSession(root)
+    began = time.monotonic()
+    keep = False
+    try:
+        session.start()
+        take_test(session, program, fail_walk, answers, screenshots)
+        print(f"fail walk done at {time.monotonic() - began:.0f} s")
+        take_test(session, program, pass_walk, answers, screenshots)
+        print(f"pass walk done at {time.monotonic() - began:.0f} s")
+    except Failure:
+        keep = True
+        if session.speech:
+            print("Orca's last debug lines:\n" + "\n".join(session.speech.debug_tail[-40:]))
+        print(f"the session's logs are kept in {root}")
+        raise
+    finally:
+        session.stop()
+        if not keep:
+            shutil.rmtree(root, ignore_errors=True)
+    print("PASS")
+
+
+if __name__ == "__main__":
+    x_session.run_test(main)
