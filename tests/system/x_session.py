@@ -237,7 +237,11 @@ def _print_output(root):
 
 def _drive(program_argv, extra_env, timeout, root, display, program):
     env = private_environment(root, display)
-    env.update(extra_env or {})
+    for name, value in (extra_env or {}).items():  # None: leave the variable out
+        if value is None:
+            env.pop(name, None)
+        else:
+            env[name] = value
     screen = Screen(display)
     output_path = os.path.join(root, "output.txt")
     with open(output_path, "wb") as output:
