@@ -1,7 +1,8 @@
 """The program takes no command line: the toolkit's own options reach it from nowhere. Started
 with -stylesheet (a style sheet that would recolour every label and button), -reverse (which
-would mirror the screen), -platform offscreen (which would show no window) or an unknown option,
-the start screen comes up pixel for pixel as it does with no arguments, and closes with status
+would mirror the screens), -platform offscreen (which would show no window) or an unknown
+option, the start screen comes up pixel for pixel as it does with no arguments, the tick of the
+first question's first box is on the left as without them, and the program closes with status
 0. The toolkit's environment variables still work: QT_SCALE_FACTOR scales the window.
 
 usage: ignored_arguments.py PROGRAM"""
@@ -15,25 +16,37 @@ import time
 import x_session
 
 STYLE_COLOUR = (255, 0, 255)
+ST_BUTTON = (3360, 5280, 6255, 735)  # "Продовжити  тест", twips
+# The first option box of the first question (pixels: left, top, width, height). Its tick's
+# white square is its only white; the caption beside it differs from run to run.
+FIRST_BOX = (32, 112, 473, 41)
+WHITE = b"\xff\xff\xff"
+# A pupil's pause before pressing on a screen just shown: past any double-click interval.
+PUPIL_PAUSE = 1.0
 STYLE_SHEET = ("QLabel, QPushButton { color: rgb(0, 255, 0); "
                "background-color: rgb(%d, %d, %d); }" % STYLE_COLOUR)
 
 
-def settled_picture(screen, window, timeout=30):
-    """The window's pixels once two looks in a row agree (the first paint may still be on
-    its way)."""
+def settled_picture(window, area, timeout=30):
+    """The pixels of that area of the window once two looks in a row agree (the first paint
+    may still be on its way)."""
     from Xlib import X
 
-    width, height = screen.client_size(window)
     deadline = time.monotonic() + timeout
     previous = None
     while time.monotonic() < deadline:
-        pixels = window.get_image(0, 0, width, height, X.ZPixmap, 0xFFFFFFFF).data
+        pixels = window.get_image(*area, X.ZPixmap, 0xFFFFFFFF).data
         if pixels == previous:
             return pixels
         previous = pixels
         time.sleep(0.2)
-    raise x_session.Failure(f"the start screen did not settle within {timeout} s")
+    raise x_session.Failure(f"the screen did not settle within {timeout} s")
+
+
+def tick_left(pixels, width):
+    """The leftmost column of white in the box: where its tick is drawn."""
+    columns = [(i // 4) % width for i in range(0, len(pixels), 4) if pixels[i:i + 3] == WHITE]
+    return min(columns, default=None)
 
 
 def count_colour(pixels, rgb):
@@ -42,11 +55,19 @@ def count_colour(pixels, rgb):
     return pixels.count(bytes((blue, green, red))) if pixels else 0
 
 
-def start_screen(program, arguments, extra_env=None, picture=True):
-    """Starts the program with those arguments on its own X server, returns the start screen's
-    client size and pixels (None without picture: X gives none of a window partly off the
-    screen), and closes it as a window manager would; the program must end with status 0 and
-    leave nothing running."""
+def press(screen, window, twips_rect, env):
+    time.sleep(PUPIL_PAUSE)
+    x, y = x_session.button_centre(twips_rect)
+    subprocess.run(["xdotool", "mousemove", "--window", str(window.id), str(x), str(y),
+                    "click", "1"], env=env, check=True, timeout=30)
+    return screen.wait_for_window(x_session.CAPTION, 30, exclude=(window,))
+
+
+def first_screens(program, arguments, extra_env=None, pictures=True):
+    """Starts the program with those arguments on its own X server and returns the start
+    screen's client size, its pixels and where the tick of the first question's first box is
+    (None without pictures: X gives none of a window partly off the screen); then closes it as a
+    window manager would. The program must end with status 0 and leave nothing running."""
     x_session.become_subreaper()
     server, display = x_session.start_xvfb()
     process = None
@@ -60,7 +81,12 @@ def start_screen(program, arguments, extra_env=None, picture=True):
             screen = x_session.Screen(display)
             window = screen.wait_for_window(x_session.CAPTION, 30)
             size = screen.client_size(window)
-            pixels = settled_picture(screen, window) if picture else None
+            start = tick = None
+            if pictures:
+                start = settled_picture(window, (0, 0, *size))
+                block = press(screen, window, x_session.START_BUTTON, env)
+                window = press(screen, block, ST_BUTTON, env)
+                tick = tick_left(settled_picture(window, FIRST_BOX), FIRST_BOX[2])
             screen.send_delete_window(window)
             screen.close()
             output, _ = process.communicate(timeout=30)
@@ -68,7 +94,7 @@ def start_screen(program, arguments, extra_env=None, picture=True):
             print(f"program output: {output.decode(errors='replace')!r}")
         if process.returncode != 0:
             raise x_session.Failure(f"{arguments}: exit status {process.returncode}, want 0")
-        return size, pixels
+        return size, start, tick
     finally:
         if process and process.poll() is None:
             process.kill()
@@ -82,8 +108,10 @@ def start_screen(program, arguments, extra_env=None, picture=True):
 def main():
     x_session.skip_unless_available()
     program = sys.argv[1]
-    plain_size, plain = start_screen(program, [])
-    print(f"no arguments: {plain_size[0]}x{plain_size[1]}")
+    plain_size, plain, plain_tick = first_screens(program, [])
+    print(f"no arguments: {plain_size[0]}x{plain_size[1]}, first tick at x {plain_tick}")
+    if plain_tick is None or plain_tick > 20:
+        raise x_session.Failure(f"the plain first question's tick is not at the left: {plain_tick}")
     if count_colour(plain, STYLE_COLOUR):
         raise x_session.Failure("the plain start screen already holds the style sheet's colour")
 
@@ -93,18 +121,20 @@ def main():
     try:
         for arguments in (["-stylesheet", sheet.name], [f"-stylesheet={sheet.name}"],
                           ["-reverse"], ["-platform", "offscreen"], ["--no-such-option"]):
-            size, pixels = start_screen(program, arguments)
+            size, pixels, tick = first_screens(program, arguments)
             styled = count_colour(pixels, STYLE_COLOUR)
             same = size == plain_size and pixels == plain
-            print(f"{' '.join(arguments)}: {size[0]}x{size[1]}, "
-                  f"{'the same pixels' if same else 'different pixels'}, "
-                  f"{styled} pixels in the style sheet's colour")
+            print(f"{' '.join(arguments)}: {size[0]}x{size[1]}, start screen "
+                  f"{'the same' if same else 'different'}, {styled} pixels in the style "
+                  f"sheet's colour; first tick at x {tick}")
             if not same:
                 problems.append(f"{' '.join(arguments)} changed the start screen")
+            if tick != plain_tick:
+                problems.append(f"{' '.join(arguments)} moved the first question's tick")
     finally:
         os.unlink(sheet.name)
 
-    size, _ = start_screen(program, [], {"QT_SCALE_FACTOR": "1.5"}, picture=False)
+    size, _, _ = first_screens(program, [], {"QT_SCALE_FACTOR": "1.5"}, pictures=False)
     print(f"QT_SCALE_FACTOR=1.5: {size[0]}x{size[1]}")
     want = (round(plain_size[0] * 1.5), round(plain_size[1] * 1.5))
     if any(abs(got - wanted) > 1 for got, wanted in zip(size, want)):
