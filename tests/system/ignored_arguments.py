@@ -66,43 +66,19 @@ def press(screen, window, twips_rect, env):
 def first_screens(program, arguments, extra_env=None, pictures=True):
     """Starts the program with those arguments on its own X server and returns the start
     screen's client size, its pixels and where the tick of the first question's first box is
-    (None without pictures: X gives none of a window partly off the screen); then closes it as a
-    window manager would. The program must end with status 0 and leave nothing running."""
-    x_session.become_subreaper()
-    server, display = x_session.start_xvfb()
-    process = None
-    try:
-        with tempfile.TemporaryDirectory(prefix="orvel-arguments-") as root:
-            env = x_session.private_environment(root, display)
-            env.update(extra_env or {})
-            process = subprocess.Popen([program, *arguments], env=env, cwd=root,
-                                       stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
-                                       stderr=subprocess.STDOUT)
-            screen = x_session.Screen(display)
-            window = screen.wait_for_window(x_session.CAPTION, 30)
-            size = screen.client_size(window)
-            start = tick = None
-            if pictures:
-                start = settled_picture(window, (0, 0, *size))
-                block = press(screen, window, x_session.START_BUTTON, env)
-                window = press(screen, block, ST_BUTTON, env)
-                tick = tick_left(settled_picture(window, FIRST_BOX), FIRST_BOX[2])
-            screen.send_delete_window(window)
-            screen.close()
-            output, _ = process.communicate(timeout=30)
-        if output:
-            print(f"program output: {output.decode(errors='replace')!r}")
-        if process.returncode != 0:
-            raise x_session.Failure(f"{arguments}: exit status {process.returncode}, want 0")
-        return size, start, tick
-    finally:
-        if process and process.poll() is None:
-            process.kill()
-            process.wait()
-        server.terminate()
-        server.wait(timeout=30)
-        if x_session._reap_leftovers():
-            raise x_session.Failure(f"{arguments}: processes left behind")
+    (None without pictures: X gives none of a window partly off the screen); then closes it as
+    a window manager would."""
+    with x_session.started_program([program, *arguments], extra_env) as (screen, window, env,
+                                                                          process):
+        size = screen.client_size(window)
+        start = tick = None
+        if pictures:
+            start = settled_picture(window, (0, 0, *size))
+            block = press(screen, window, x_session.START_BUTTON, env)
+            window = press(screen, block, ST_BUTTON, env)
+            tick = tick_left(settled_picture(window, FIRST_BOX), FIRST_BOX[2])
+        screen.send_delete_window(window)
+    return size, start, tick
 
 
 def main():
