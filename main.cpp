@@ -1,12 +1,15 @@
 #include "packaging/program_icon.h"
+#include "platform/application_start.h"
 #include "screens/Start.h"
 #include "screens/screen_set.h"
 
-#include <QApplication>
+#include <cstdlib>
 
-int main(int argc, char *argv[])
+int main(int, char *argv[])
 {
-    QApplication app(argc, argv);
+    const auto app = startApplication(argv[0]);
+    if (!app)
+        return EXIT_FAILURE;
     QApplication::setWindowIcon(programIcon());
     // The program ends when its close handlers have closed every screen, not when the
     // visible one happens to hide.

@@ -10,13 +10,17 @@ build="${ORVEL_BUILD_DIR:-$root/build}"
 llvm=14
 
 # Building and running.
-packages=(cmake g++ make qt6-base-dev qt6-base-dev-tools libgl-dev fonts-liberation)
+packages=(cmake g++ make qt6-base-dev qt6-base-dev-tools libgl-dev fonts-liberation
+          libx11-dev libxcb1-dev  # the start-up's own look for an X display
+          qt6-translations-l10n)  # Qt's Ukrainian texts, built into the program
 # Tests, benchmarks and the real-window and sandbox checks.
 test_packages=(libgtest-dev xvfb xauth xdotool x11-utils imagemagick
                python3-xlib strace "clang-$llvm" "libclang-rt-$llvm-dev"
                libx11-dev dpkg-dev  # the start-up probe; dpkg-shlibdeps for the package
-               "llvm-$llvm"  # llvm-symbolizer: file and line in sanitizer reports
-               orca speech-dispatcher openbox at-spi2-core dbus)  # the screen reader walk
+               dbus-x11  # dbus-launch: the audit sees that no session bus is started
+               lintian appstream desktop-file-utils  # the checks of the package
+               orca speech-dispatcher openbox at-spi2-core dbus  # the screen reader walk
+               "llvm-$llvm")  # llvm-symbolizer: file and line in sanitizer reports
 
 install_missing() {
     local missing=()

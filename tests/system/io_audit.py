@@ -1,6 +1,9 @@
 """The program reads nothing but its libraries, fonts and the toolkit's configuration, writes no
-file and opens no network socket: a short real session (start, "Розпочати тест", close) under
-strace, every file and network system call of every thread and child checked.
+file, makes no folder, opens no network socket, runs no other program and says nothing: a short
+real session (start, "Розпочати тест", close) under strace, every file and network system call
+of every thread and child checked. It runs without a session bus (where libdbus would start one
+through dbus-launch, when that is installed), once with a private runtime folder and once with
+none named.
 
 usage: io_audit.py PROGRAM"""
 
@@ -23,9 +26,6 @@ SYSTEM_PREFIXES = (
     "/etc/xdg/",                # Qt's configuration (qtlogging.ini, QtProject/)
     "/proc/self/", "/sys/devices/system/cpu/",
     "/dev/null",
-    # libdbus, asked by Qt's accessibility bridge for a session bus, reads the machine id
-    # to find one; the program has no D-Bus code and no bus is reachable in this run.
-    "/var/lib/dbus/machine-id", "/etc/machine-id",
 )
 
 # Below the private home: what the toolkit's libraries look for on every start.
@@ -122,11 +122,12 @@ def within(path, entry):
 
 
 class Audit:
-    def __init__(self, program, session_root, pids):
+    def __init__(self, program, session_root, pids, runtime_folders):
         self.program = os.path.realpath(program)
         self.program_dir = os.path.dirname(self.program)
         self.session_root = session_root
         self.own_proc = tuple(f"/proc/{pid}" for pid in pids)  # /proc/self by number
+        self.runtime_folders = runtime_folders
         self.offences = []
         self.allowances = []
         self.calls = 0
@@ -136,14 +137,14 @@ class Audit:
             return True
         if re.match(r"^/tmp/\.X11-unix/X\d+$", path):
             return True  # the X server's socket
+        if any(path in (folder, folder + "/bus", folder + "/flatpak-info")
+               for folder in self.runtime_folders):
+            return True  # Qt checks its runtime folder; libdbus and Qt probe in it
         home = os.path.join(self.session_root, "home")
-        runtime = os.path.join(self.session_root, "runtime")
         if path.startswith(home + "/"):
             rest = path[len(home) + 1:]
             return any(within(rest, entry) or (entry.endswith("-") and rest.startswith(entry))
                        for entry in HOME_ENTRIES)
-        if path in (runtime, runtime + "/bus", runtime + "/flatpak-info"):
-            return True  # Qt checks its runtime folder; libdbus and Qt probe in it
         if path == self.program:
             return True
         if (self.program_dir + "/").startswith(path + "/") and name in LOOKUPS:
@@ -199,11 +200,7 @@ class Audit:
             if name in ("execve", "execveat"):
                 if paths and paths[0] == self.program and not failed:
                     return  # strace starting the program
-                if failed and paths and os.path.basename(paths[0]) == "dbus-launch":
-                    # libdbus's X11 autolaunch of a session bus, asked for by Qt's
-                    # accessibility bridge; fails here because dbus-launch is not installed.
-                    # Where it is, the bus daemon it starts is caught as a process left over.
-                    return
+                # Even a failed try counts: libdbus running dbus-launch, where it is missing.
                 offend("runs another program")
                 return
             writes = name in MUTATIONS or (
@@ -242,39 +239,70 @@ def skip_unless_tracing_works():
         sys.exit(x_session.SKIP)
 
 
+# What each run leaves out of the private environment, and where the program may then look for
+# its runtime folder. Without a runtime folder named, Qt would make one below TMPDIR.
+CASES = (
+    ("a private runtime folder, no session bus", {}, lambda home, runtime: [runtime]),
+    ("no runtime folder named, no session bus", {"XDG_RUNTIME_DIR": None},
+     lambda home, runtime: [f"/run/user/{os.geteuid()}", home]),
+)
+
+
+def audit_session(program, root, leave_out, runtime_folders):
+    """One traced session in root; returns its offences."""
+    trace_dir = os.path.join(root, "trace")
+    session_root = os.path.join(root, "session")
+    temp = os.path.join(session_root, "tmp")
+    for folder in (trace_dir, session_root, temp):
+        os.mkdir(folder)
+    argv = ["strace", "-ff", "-qq", "-y", "-s", "4096", "-e", "signal=none",
+            "-e", "trace=%file,%network", "-o", os.path.join(trace_dir, "trace"),
+            "--", program]
+    # LeakSanitizer cannot run under ptrace; the leak check is a test of its own.
+    extra = {"ASAN_OPTIONS": os.environ.get("ASAN_OPTIONS", "") + ":detect_leaks=0",
+             "TMPDIR": temp, **leave_out}
+    status, output = x_session.run_short_session(argv, extra, timeout=60, root=session_root)
+    traces = sorted(os.listdir(trace_dir))
+    folders = runtime_folders(os.path.join(session_root, "home"),
+                              os.path.join(session_root, "runtime"))
+    audit = Audit(program, session_root, [t.rsplit(".", 1)[1] for t in traces], folders)
+    for trace in traces:
+        with open(os.path.join(trace_dir, trace), errors="replace") as lines:
+            for number, line in enumerate(lines, 1):
+                audit.check_line(f"{trace}:{number}", line.rstrip("\n"), session_root)
+    print(f"{audit.calls} file and network calls in {len(traces)} threads and processes")
+    for allowance in audit.allowances:
+        print(f"allowed: {allowance}")
+    if status != 0:
+        audit.offences.append(f"exit status {status}, want 0")
+    if output:
+        audit.offences.append(f"says something on its output: {output!r}")
+    if os.listdir(temp):
+        audit.offences.append(f"made {os.listdir(temp)} in TMPDIR")
+    return audit.offences
+
+
 def main():
     x_session.skip_unless_available("strace")
     skip_unless_tracing_works()
     program = sys.argv[1]
-    root = tempfile.mkdtemp(prefix="orvel-audit-")
-    try:
-        trace_dir = os.path.join(root, "trace")
-        session_root = os.path.join(root, "session")
-        os.mkdir(trace_dir)
-        os.mkdir(session_root)
-        argv = ["strace", "-ff", "-qq", "-y", "-s", "4096", "-e", "signal=none",
-                "-e", "trace=%file,%network", "-o", os.path.join(trace_dir, "trace"),
-                "--", program]
-        # LeakSanitizer cannot run under ptrace; the leak check is a test of its own.
-        extra = {"ASAN_OPTIONS": os.environ.get("ASAN_OPTIONS", "") + ":detect_leaks=0"}
-        status, _ = x_session.run_short_session(argv, extra, timeout=60, root=session_root)
-        traces = sorted(os.listdir(trace_dir))
-        audit = Audit(program, session_root, [t.rsplit(".", 1)[1] for t in traces])
-        for trace in traces:
-            with open(os.path.join(trace_dir, trace), errors="replace") as lines:
-                for number, line in enumerate(lines, 1):
-                    audit.check_line(f"{trace}:{number}", line.rstrip("\n"), session_root)
-        print(f"{audit.calls} file and network calls in {len(traces)} threads and processes")
-        for allowance in audit.allowances:
-            print(f"allowed: {allowance}")
-        if status != 0:
-            audit.offences.append(f"exit status {status}, want 0")
-        if audit.offences:
-            print("\n".join(audit.offences))
-            raise x_session.Failure(f"{len(audit.offences)} offences")
-        print("PASS")
-    finally:
-        shutil.rmtree(root, ignore_errors=True)
+    if shutil.which("dbus-launch"):
+        print("dbus-launch is installed: libdbus would start a session bus with it")
+    else:
+        print("dbus-launch is not installed: libdbus would try to run it and fail")
+    offences = 0
+    for name, leave_out, runtime_folders in CASES:
+        print(f"--- {name}")
+        root = tempfile.mkdtemp(prefix="orvel-audit-")
+        try:
+            found = audit_session(program, root, leave_out, runtime_folders)
+        finally:
+            shutil.rmtree(root, ignore_errors=True)
+        print("\n".join(found) if found else "clean")
+        offences += len(found)
+    if offences:
+        raise x_session.Failure(f"{offences} offences")
+    print("PASS")
 
 
 if __name__ == "__main__":

@@ -1,6 +1,7 @@
 """A short session of the real program on its own X server: start, press "Розпочати тест",
 close the block screen the way a window manager does. Shared by the system tests."""
 
+import contextlib
 import ctypes
 import importlib.util
 import os
@@ -237,7 +238,11 @@ def _print_output(root):
 
 def _drive(program_argv, extra_env, timeout, root, display, program):
     env = private_environment(root, display)
-    env.update(extra_env or {})
+    for name, value in (extra_env or {}).items():  # None: leave the variable out
+        if value is None:
+            env.pop(name, None)
+        else:
+            env[name] = value
     screen = Screen(display)
     output_path = os.path.join(root, "output.txt")
     with open(output_path, "wb") as output:
@@ -293,3 +298,47 @@ def _reap_leftovers():
         except OSError:
             pass
     return left
+
+
+@contextlib.contextmanager
+def started_program(program_argv, extra_env=None, timeout=30):
+    """The program on its own Xvfb, in a private environment (a variable given as None is left
+    out), once its start screen is shown: yields (screen, start window, environment, process).
+    The block ends the program; it must then have ended with status 0, said nothing and left
+    nothing running."""
+    become_subreaper()
+    server, display = start_xvfb()
+    process = screen = None
+    left = []
+    with tempfile.TemporaryDirectory(prefix="orvel-session-") as root:
+        try:
+            env = private_environment(root, display)
+            for name, value in (extra_env or {}).items():
+                if value is None:
+                    env.pop(name, None)
+                else:
+                    env[name] = value
+            process = subprocess.Popen(program_argv, env=env, cwd=root,
+                                       stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+                                       stderr=subprocess.STDOUT)
+            screen = Screen(display)
+            yield screen, screen.wait_for_window(CAPTION, timeout), env, process
+            try:
+                output, _ = process.communicate(timeout=timeout)
+            except subprocess.TimeoutExpired:
+                raise Failure(f"the program did not end within {timeout} s")
+        finally:
+            if screen:
+                screen.close()
+            if process and process.poll() is None:
+                process.kill()
+                process.wait()
+            server.terminate()
+            server.wait(timeout=timeout)
+            left = _reap_leftovers()
+    if output:
+        raise Failure(f"the program said: {output.decode(errors='replace')!r}")
+    if process.returncode != 0:
+        raise Failure(f"exit status {process.returncode}, want 0")
+    if left:
+        raise Failure(f"{len(left)} process(es) left behind")
