@@ -62,6 +62,8 @@ bool PressGuard::eventFilter(QObject *watched, QEvent *event)
     if (const auto found = arrivals.find(window); found != arrivals.end())
         dropped = drops(*found, input);
     if (input.timestamp() != 0) {
+        if (type == QEvent::KeyRelease)
+            lastKeyRelease = {static_cast<const QKeyEvent &>(input).key(), input.timestamp()};
         if (type == QEvent::KeyPress || type == QEvent::KeyRelease)
             last.key = input.timestamp();
         else if (type != QEvent::ShortcutOverride)
@@ -91,7 +93,7 @@ bool PressGuard::drops(Arrival &arrival, const QInputEvent &event) const
     case QEvent::ShortcutOverride:
     case QEvent::KeyPress: {
         const auto &key = static_cast<const QKeyEvent &>(event);
-        if (key.isAutoRepeat())
+        if (repeats(key))
             return !arrival.keysDown.contains(key.key());
         if (tooSoon(arrival.after.key, event))
             return true;
@@ -109,6 +111,12 @@ bool PressGuard::drops(Arrival &arrival, const QInputEvent &event) const
     default:
         return false;
     }
+}
+
+bool PressGuard::repeats(const QKeyEvent &event) const
+{
+    return event.isAutoRepeat() || (event.timestamp() != 0 && event.key() == lastKeyRelease.key &&
+                                    event.timestamp() == lastKeyRelease.at);
 }
 
 bool PressGuard::tooSoon(quint64 after, const QInputEvent &event)

@@ -5,6 +5,7 @@
 #include <QSet>
 
 class QInputEvent;
+class QKeyEvent;
 class QWidget;
 
 // Keeps a press meant for one window from acting on the window that replaces it. When a window
@@ -40,8 +41,16 @@ private:
     };
 
     bool drops(Arrival &arrival, const QInputEvent &event) const;
+    bool repeats(const QKeyEvent &event) const;
     static bool tooSoon(quint64 after, const QInputEvent &event);
 
     QHash<const QObject *, Arrival> arrivals;
     Stamps last;
+    // The latest key release: an X server without detectable auto-repeat repeats a held key
+    // as a release and a press at one time, which Qt does not always pair up.
+    struct
+    {
+        int key = 0;
+        quint64 at = 0;
+    } lastKeyRelease;
 };

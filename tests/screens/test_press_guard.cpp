@@ -147,10 +147,13 @@ private slots:
         sendKey(windows.next, QEvent::KeyPress, Qt::Key_Return, 10'000);
         QVERIFY(windows.second.isVisible());
         windows.answer->setFocus();
-        // Held down long past the interval: every repeat belongs to the first window.
+        // Held down long past the interval: every repeat belongs to the first window, whether
+        // the toolkit marks it as a repeat or passes it on as a release and a press at one
+        // time, as an X server without detectable auto-repeat sends it.
         for (quint64 at = 10'500; at < 12'000; at += 33) {
-            sendKey(windows.answer, QEvent::KeyPress, Qt::Key_Return, at, true);
-            sendKey(windows.answer, QEvent::KeyRelease, Qt::Key_Return, at, true);
+            const bool marked = at % 2 == 0;
+            sendKey(windows.answer, QEvent::KeyRelease, Qt::Key_Return, at, marked);
+            sendKey(windows.answer, QEvent::KeyPress, Qt::Key_Return, at, marked);
         }
         sendKey(windows.answer, QEvent::KeyRelease, Qt::Key_Return, 12'000);
         QCOMPARE(windows.answers, 0);
