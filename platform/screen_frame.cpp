@@ -2,10 +2,10 @@
 
 #include "engine/module1.h"
 #include "platform/twips.h"
+#include "platform/window_guard.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
-#include <QScreen>
 
 ScreenFrame::ScreenFrame(QWidget *parent)
     : QDialog(parent,
@@ -18,6 +18,7 @@ ScreenFrame::ScreenFrame(QWidget *parent)
     background.setColor(QPalette::Window, background.color(QPalette::Button));
     setPalette(background);
     setAutoFillBackground(true);
+    new WindowGuard(this);
 }
 
 ScreenState ScreenFrame::lifecycle() const
@@ -31,22 +32,6 @@ ScreenState ScreenFrame::lifecycle() const
         break;
     }
     return isVisible() ? ScreenState::Shown : ScreenState::Hidden;
-}
-
-void ScreenFrame::setVisible(bool visible)
-{
-    if (visible && !centred) {
-        centred = true;
-        // The frame's margins are known once the platform window exists; move() places the
-        // frame, so the frame is what gets centred.
-        create();
-        if (const QScreen *display = screen()) {
-            QRect frame({}, frameGeometry().size());
-            frame.moveCenter(display->availableGeometry().center());
-            move(frame.topLeft());
-        }
-    }
-    QDialog::setVisible(visible);
 }
 
 void ScreenFrame::closeEvent(QCloseEvent *event)

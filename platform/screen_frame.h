@@ -20,9 +20,6 @@ public:
     // Where the screen is in its life; NotCreated is the caller's business.
     ScreenState lifecycle() const;
 
-    // Centres the screen on its first show.
-    void setVisible(bool visible) override;
-
 public slots:
     // Escape must not hide a screen.
     void reject() override {}
@@ -33,5 +30,4 @@ protected:
 private:
     enum class Closing { No, InHandler, Done };
     Closing closing = Closing::No;
-    bool centred = false;
 };

@@ -8,12 +8,14 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${ORVEL_BUILD_DIR:-$root/build}"
 
 # Building and running.
-packages=(cmake g++ make qt6-base-dev qt6-base-dev-tools libgl-dev fonts-liberation)
+packages=(cmake g++ make qt6-base-dev qt6-base-dev-tools libgl-dev fonts-liberation
+          libxcb1-dev pkgconf)  # the window requests Qt does not offer
 # Tests, benchmarks and the real-window and sandbox checks.
 test_packages=(libgtest-dev xvfb xauth xdotool x11-utils imagemagick
                python3-xlib strace clang libclang-rt-14-dev
                libx11-dev dpkg-dev  # the start-up probe; dpkg-shlibdeps for the package
-               llvm-14)  # llvm-symbolizer: file and line in sanitizer reports
+               llvm-14  # llvm-symbolizer: file and line in sanitizer reports
+               openbox xfwm4 icewm metacity)  # the window managers the screens are tried under
 
 install_missing() {
     local missing=()
