@@ -45,6 +45,12 @@ bool WindowGuard::eventFilter(QObject *watched, QEvent *event)
         QMetaObject::invokeMethod(
             window, [w = window] { w->activateWindow(); }, Qt::QueuedConnection);
         break;
+    case QEvent::Hide:
+        // Some window managers put a withdrawn window back where its frame was, or tell Qt of
+        // a place it is not at; shown again, it goes back to where it last was on the display,
+        // the pupil's moves included.
+        placementToKeep = lastPlacement;
+        break;
     case QEvent::WindowStateChange:
         if (window->isMinimized() && window->isVisible())
             QMetaObject::invokeMethod(this, &WindowGuard::restore, Qt::QueuedConnection);
@@ -66,6 +72,15 @@ bool WindowGuard::nativeEventFilter(const QByteArray &eventType, void *message, 
     case X11Window::Change::Mapped:
         mapped = true;
         awaitingMap = false;
+        if (placementToKeep && x11->position() != placementToKeep)
+            x11->moveTo(*placementToKeep);
+        lastPlacement = placementToKeep ? placementToKeep : x11->position();
+        placementToKeep.reset();
+        break;
+    case X11Window::Change::Configured:
+        // Moved by the pupil or placed by the window manager while shown.
+        if (mapped)
+            lastPlacement = x11->position();
         break;
     case X11Window::Change::Unmapped:
         mapped = false;
@@ -94,13 +109,7 @@ void WindowGuard::beforeMap()
     if (!placed) {
         placed = true;
         place();
-    } else if (const auto x11 = X11Window::of(*window)) {
-        // Some window managers put a withdrawn window back where its frame was; it goes where
-        // Qt still has it, wherever that is after the pupil moved it.
-        const QPoint display = window->screen()->geometry().topLeft();
-        const QPointF scaled =
-            QPointF(window->geometry().topLeft() - display) * window->devicePixelRatio();
-        x11->moveTo(display + scaled.toPoint());
+        return;
     }
 }
 

@@ -2,7 +2,10 @@
 
 #include <QAbstractNativeEventFilter>
 #include <QObject>
+#include <QPoint>
 #include <QTimer>
+
+#include <optional>
 
 class QWidget;
 
@@ -34,6 +37,10 @@ private:
     // the hide before it.
     bool awaitingMap = false;
     bool mapped = false;
+    // Where the client area last was while shown, and where it goes when shown again; in the
+    // X server's pixels.
+    std::optional<QPoint> lastPlacement;
+    std::optional<QPoint> placementToKeep;
     // A window manager may set the iconic state just after it unmaps the window.
     QTimer unmapCheck;
 };

@@ -148,6 +148,15 @@ void X11Window::map() const
     xcb_flush(connection);
 }
 
+std::optional<QPoint> X11Window::position() const
+{
+    const auto reply = owned(xcb_translate_coordinates_reply(
+        connection, xcb_translate_coordinates(connection, id, root(), 0, 0), nullptr));
+    if (!reply)
+        return std::nullopt;
+    return QPoint(reply->dst_x, reply->dst_y);
+}
+
 void X11Window::moveTo(QPoint position) const
 {
     const int32_t xy[2] = {position.x(), position.y()};
@@ -158,10 +167,17 @@ void X11Window::moveTo(QPoint position) const
 X11Window::Change X11Window::structureChange(const void *xcbEvent) const
 {
     const auto *event = static_cast<const xcb_generic_event_t *>(xcbEvent);
-    // Synthetic events are what clients say, not what the server did.
-    if (event->response_type & 0x80)
+    // A window manager tells of a move with a synthetic configure event; other synthetic
+    // events are what clients say, not what the server did.
+    const bool synthetic = event->response_type & 0x80;
+    const uint8_t type = event->response_type & 0x7f;
+    if (type == XCB_CONFIGURE_NOTIFY)
+        return reinterpret_cast<const xcb_configure_notify_event_t *>(event)->window == id
+                   ? Change::Configured
+                   : Change::None;
+    if (synthetic)
         return Change::None;
-    switch (event->response_type) {
+    switch (type) {
     case XCB_MAP_NOTIFY:
         return reinterpret_cast<const xcb_map_notify_event_t *>(event)->window == id
                    ? Change::Mapped

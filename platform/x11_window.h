@@ -25,10 +25,11 @@ public:
     std::optional<QMargins> requestFrameExtents(std::chrono::milliseconds wait) const;
     bool iconic() const;
     void map() const;
-    // In the X server's pixels.
+    // The client area's top left corner on the display, in the X server's pixels.
+    std::optional<QPoint> position() const;
     void moveTo(QPoint position) const;
 
-    enum class Change { None, Mapped, Unmapped, Destroyed };
+    enum class Change { None, Mapped, Unmapped, Configured, Destroyed };
     // What an event from Qt's connection says happened to this window.
     Change structureChange(const void *xcbEvent) const;
 

@@ -135,8 +135,11 @@ class Desktop:
 
     def wait_for_screen(self, previous=None):
         """The one shown screen, other than previous, once its window manager has framed it."""
+        seen = []
+
         def one_new_screen():
             shown = self.clients()
+            seen[:] = [(f"{w.id:#x}", self.wm_state(w)) for w in shown]
             if len(shown) != 1 or (previous is not None and shown[0].id == previous.id):
                 return None
             window = shown[0]
@@ -144,7 +147,10 @@ class Desktop:
                                  or self.cardinals(window, "_NET_FRAME_EXTENTS") is None):
                 return None
             return window
-        return self.wait("a single new screen", one_new_screen)
+        try:
+            return self.wait("a single new screen", one_new_screen)
+        except Failure as failure:
+            raise Failure(f"{failure}; last seen (window, WM_STATE): {seen}")
 
     def wm_state(self, window):
         state = self.cardinals(window, "WM_STATE", self.atom("WM_STATE"))
