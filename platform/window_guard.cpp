@@ -109,7 +109,6 @@ void WindowGuard::beforeMap()
     if (!placed) {
         placed = true;
         place();
-        return;
     }
 }
 
