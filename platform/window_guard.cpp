@@ -131,11 +131,13 @@ void WindowGuard::place()
 
 void WindowGuard::restore()
 {
-    if (!window->isVisible())
+    const auto x11 = X11Window::of(*window);
+    // A rolled-up screen is still on the display, and rolled down by the pupil.
+    if (!window->isVisible() || (x11 && x11->shaded()))
         return;
     window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
     // Mapping an iconic window asks the window manager to bring it back.
-    if (const auto x11 = X11Window::of(*window))
+    if (x11)
         x11->map();
     window->raise();
     window->activateWindow();
@@ -146,8 +148,18 @@ void WindowGuard::checkUnmapped()
     if (!window->isVisible() || mapped)
         return;
     const auto x11 = X11Window::of(*window);
-    if (x11 && x11->iconic())
+    switch (x11 ? x11->wmState() : X11Window::WmState::Withdrawn) {
+    case X11Window::WmState::Iconic:
         restore();
-    else
+        break;
+    case X11Window::WmState::Normal:
+        // Still managed: the window manager's own doing, such as rolling the window up into
+        // its title bar.
+        break;
+    case X11Window::WmState::Withdrawn:
+        // Unmapped by someone else: a window manager gives such a window up, and without one
+        // nothing is left to bring it back.
         window->close();
+        break;
+    }
 }

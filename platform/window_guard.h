@@ -41,6 +41,6 @@ private:
     // X server's pixels.
     std::optional<QPoint> lastPlacement;
     std::optional<QPoint> placementToKeep;
-    // A window manager may set the iconic state just after it unmaps the window.
+    // A window manager may set the window's state just after it unmaps the window.
     QTimer unmapCheck;
 };

@@ -23,7 +23,7 @@ template <class Reply> ReplyPtr<Reply> owned(Reply *reply)
 constexpr uint32_t motifFunctionsAndDecorations = 0x1 | 0x2;
 constexpr uint32_t motifMove = 0x4, motifClose = 0x20;
 constexpr uint32_t motifBorder = 0x2, motifTitle = 0x8, motifMenu = 0x10;
-constexpr uint32_t wmStateIconic = 3;
+constexpr uint32_t wmStateNormal = 1, wmStateIconic = 3;
 
 } // namespace
 
@@ -75,23 +75,33 @@ void X11Window::setMotifCloseAndMoveOnly() const
     xcb_flush(connection);
 }
 
+std::vector<unsigned> X11Window::netWmStates() const
+{
+    const auto reply = owned(xcb_get_property_reply(
+        connection,
+        xcb_get_property(connection, 0, id, atom("_NET_WM_STATE"), XCB_ATOM_ATOM, 0, 1024),
+        nullptr));
+    if (!reply || reply->format != 32 || reply->type != XCB_ATOM_ATOM)
+        return {};
+    const auto *data = static_cast<const xcb_atom_t *>(xcb_get_property_value(reply.get()));
+    return {data, data + xcb_get_property_value_length(reply.get()) / 4};
+}
+
+bool X11Window::shaded() const
+{
+    const std::vector<unsigned> states = netWmStates();
+    return std::ranges::find(states, atom("_NET_WM_STATE_SHADED")) != states.end();
+}
+
 void X11Window::addSkipTaskbarAndPager() const
 {
-    const unsigned property = atom("_NET_WM_STATE");
-    std::vector<xcb_atom_t> states;
-    const auto reply = owned(xcb_get_property_reply(
-        connection, xcb_get_property(connection, 0, id, property, XCB_ATOM_ATOM, 0, 1024),
-        nullptr));
-    if (reply && reply->format == 32 && reply->type == XCB_ATOM_ATOM) {
-        const auto *data = static_cast<const xcb_atom_t *>(xcb_get_property_value(reply.get()));
-        states.assign(data, data + xcb_get_property_value_length(reply.get()) / 4);
-    }
+    std::vector<xcb_atom_t> states = netWmStates();
     for (const char *name : {"_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER"}) {
         if (const xcb_atom_t state = atom(name); std::ranges::find(states, state) == states.end())
             states.push_back(state);
     }
-    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id, property, XCB_ATOM_ATOM, 32,
-                        static_cast<uint32_t>(states.size()), states.data());
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id, atom("_NET_WM_STATE"), XCB_ATOM_ATOM,
+                        32, static_cast<uint32_t>(states.size()), states.data());
     xcb_flush(connection);
 }
 
@@ -133,13 +143,21 @@ std::optional<QMargins> X11Window::requestFrameExtents(std::chrono::milliseconds
     return std::nullopt;
 }
 
-bool X11Window::iconic() const
+X11Window::WmState X11Window::wmState() const
 {
     const unsigned state = atom("WM_STATE");
     const auto reply = owned(xcb_get_property_reply(
         connection, xcb_get_property(connection, 0, id, state, state, 0, 2), nullptr));
-    return reply && reply->format == 32 && xcb_get_property_value_length(reply.get()) >= 4 &&
-           *static_cast<const uint32_t *>(xcb_get_property_value(reply.get())) == wmStateIconic;
+    if (!reply || reply->format != 32 || xcb_get_property_value_length(reply.get()) < 4)
+        return WmState::Withdrawn;
+    switch (*static_cast<const uint32_t *>(xcb_get_property_value(reply.get()))) {
+    case wmStateNormal:
+        return WmState::Normal;
+    case wmStateIconic:
+        return WmState::Iconic;
+    default:
+        return WmState::Withdrawn;
+    }
 }
 
 void X11Window::map() const

@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <optional>
+#include <vector>
 
 struct xcb_connection_t;
 
@@ -23,7 +24,12 @@ public:
     // The frame the window manager will draw, asked for before the window is mapped; nothing
     // when no window manager answers within the wait.
     std::optional<QMargins> requestFrameExtents(std::chrono::milliseconds wait) const;
-    bool iconic() const;
+    // The ICCCM state a window manager keeps for the window; Withdrawn also when there is
+    // none, as without a window manager.
+    enum class WmState { Withdrawn, Normal, Iconic };
+    WmState wmState() const;
+    // Rolled up into its title bar, which some window managers call iconic too.
+    bool shaded() const;
     void map() const;
     // The client area's top left corner on the display, in the X server's pixels.
     std::optional<QPoint> position() const;
@@ -38,6 +44,7 @@ private:
     unsigned atom(const char *name) const;
     unsigned root() const;
     bool supportedByWindowManager(const char *name) const;
+    std::vector<unsigned> netWmStates() const;
 
     xcb_connection_t *connection;
     unsigned id;

@@ -1,8 +1,8 @@
 """The program under real window managers, each on its own Xvfb, checked from outside over X:
 what each window manager allows the screens (no minimise, maximise or resize where it honours
 hints), type and state (out of the taskbar and pager), size hints, the frame centred on the
-display, a minimise request undone, the focus after each transition, Alt+F4 ending with status
-0. Then a window destroyed or unmapped from outside ends the program with status 0 and nothing
+display, a minimise request undone, a roll-up survived, the focus after each transition, Alt+F4
+ending with status 0. Then a window destroyed or unmapped from outside ends the program with status 0 and nothing
 left running, and on a 640x480 display the frame's top left corner stays on the display.
 
 usage: window_managers.py PROGRAM
@@ -43,6 +43,7 @@ NEXT_BUTTON = (7440, 6720, 4095, 735)
 TIMEOUT = 15
 # How long a window manager has to act on a minimise request before it counts as refused.
 ICONIFY_WAIT = 2
+ROLLED_UP_PAUSE = 1.5
 # What a pupil waits at least before pressing on a screen that has just appeared.
 PUPIL_PAUSE = 0.6
 
@@ -122,9 +123,14 @@ class Desktop:
         return found
 
     def wait(self, what, condition, timeout=TIMEOUT):
+        from Xlib.error import XError
+
         deadline = time.monotonic() + timeout
         while time.monotonic() < deadline:
-            result = condition()
+            try:
+                result = condition()
+            except XError:  # the window went away
+                result = None
             if result:
                 return result
             if self.program.poll() is not None:
@@ -296,6 +302,39 @@ def check_minimise_undone(desktop, window, manager):
     print(f"  minimise request: {'iconified, came back' if iconified else 'refused'}, focused")
 
 
+def check_shade_survived(desktop, window):
+    """Rolled up into its title bar and down again, where the window manager offers that:
+    some unmap the window meanwhile, which must not pass for a window lost."""
+    if "_NET_WM_ACTION_SHADE" not in desktop.atom_names(window, "_NET_WM_ALLOWED_ACTIONS"):
+        return
+    from Xlib.protocol import event
+
+    def request(add):
+        message = event.ClientMessage(
+            window=window, client_type=desktop.atom("_NET_WM_STATE"),
+            data=(32, [int(add), desktop.atom("_NET_WM_STATE_SHADED"), 0, 1, 0]))
+        mask = desktop.x.X.SubstructureRedirectMask | desktop.x.X.SubstructureNotifyMask
+        desktop.root.send_event(message, event_mask=mask)
+        desktop.display.sync()
+
+    def shaded():
+        return "_NET_WM_STATE_SHADED" in desktop.atom_names(window, "_NET_WM_STATE")
+    request(True)
+    try:
+        desktop.wait("the roll-up", shaded, timeout=ICONIFY_WAIT)
+        rolled = True
+    except Failure:
+        rolled = False  # offered, but not done on request
+    # Rolled up as long as a pupil might leave it, longer than the program takes to judge an
+    # unmapped window; it must still be running when rolled down.
+    time.sleep(ROLLED_UP_PAUSE)
+    request(False)
+    desktop.wait("the screen rolled down again",
+                 lambda: not shaded() and desktop.x.is_shown(window)
+                 and desktop.wm_state(window) == WM_STATE_NORMAL)
+    print(f"  roll-up request: {'rolled up and down' if rolled else 'not done'}, still running")
+
+
 def run_under(program, manager):
     print(f"{manager}:")
     desktop = Desktop(program, manager)
@@ -305,6 +344,7 @@ def run_under(program, manager):
         desktop.wait_for_focus(start, "start screen")
         desktop.screenshot(f"{manager}-start")
         check_minimise_undone(desktop, start, manager)
+        check_shade_survived(desktop, start)
 
         desktop.press("Return")  # "Розпочати тест" is the default button
         block = desktop.wait_for_screen(start)
