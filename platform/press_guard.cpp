@@ -1,6 +1,6 @@
 #include "platform/press_guard.h"
 
-#include <QGuiApplication>
+#include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QStyleHints>
@@ -57,17 +57,22 @@ bool PressGuard::eventFilter(QObject *watched, QEvent *event)
         return false;
     }
 
+    // A key goes to the focused control first and on to its parents while they leave it; it is
+    // judged once, where it first arrives.
+    const bool isKey =
+        type == QEvent::KeyPress || type == QEvent::KeyRelease || type == QEvent::ShortcutOverride;
+    if (const QWidget *focused = QApplication::focusWidget();
+        isKey && focused && focused->window() == window && widget != focused)
+        return false;
+
     const auto &input = static_cast<const QInputEvent &>(*event);
     bool dropped = false;
     if (const auto found = arrivals.find(window); found != arrivals.end())
         dropped = drops(*found, input);
-    if (input.timestamp() != 0) {
-        if (type == QEvent::KeyRelease)
+    if (input.timestamp() != 0 && type != QEvent::ShortcutOverride) {
+        (isKey ? last.key : last.mouse) = input.timestamp();
+        if (type == QEvent::KeyRelease && dropped)
             lastKeyRelease = {static_cast<const QKeyEvent &>(input).key(), input.timestamp()};
-        if (type == QEvent::KeyPress || type == QEvent::KeyRelease)
-            last.key = input.timestamp();
-        else if (type != QEvent::ShortcutOverride)
-            last.mouse = input.timestamp();
     }
     return dropped;
 }

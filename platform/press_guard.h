@@ -46,8 +46,9 @@ private:
 
     QHash<const QObject *, Arrival> arrivals;
     Stamps last;
-    // The latest key release: an X server without detectable auto-repeat repeats a held key
-    // as a release and a press at one time, which Qt does not always pair up.
+    // The latest release dropped, of a key held from before: an X server without detectable
+    // auto-repeat repeats a held key as a release and a press at one time, which Qt does not
+    // always pair up.
     struct
     {
         int key = 0;

@@ -3,11 +3,11 @@
 #include "engine/module1.h"
 #include "platform/focus_frame.h"
 #include "platform/twips.h"
+#include "platform/window_guard.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
-#include <QScreen>
 
 ScreenFrame::ScreenFrame(QWidget *parent)
     : QDialog(parent,
@@ -21,6 +21,7 @@ ScreenFrame::ScreenFrame(QWidget *parent)
     setPalette(background);
     setAutoFillBackground(true);
     frameFocusedControl(this);
+    new WindowGuard(this);
 }
 
 ScreenState ScreenFrame::state() const
@@ -32,17 +33,6 @@ ScreenState ScreenFrame::state() const
 
 void ScreenFrame::setVisible(bool visible)
 {
-    if (visible && !centred) {
-        centred = true;
-        // The frame's margins are known once the platform window exists; move() places the
-        // frame, so the frame is what gets centred.
-        create();
-        if (const QScreen *display = screen()) {
-            QRect frame({}, frameGeometry().size());
-            frame.moveCenter(display->availableGeometry().center());
-            move(frame.topLeft());
-        }
-    }
     QDialog::setVisible(visible);
     // A screen hidden and shown again within one handler (the same question asked again)
     // keeps the window system's focus, so no activation follows, yet hiding it took the

@@ -7,7 +7,8 @@
 #include <optional>
 
 // The common window of every screen, and the screen as the engine sees it: caption, fixed
-// client area, close box only, button-face background, centred when first shown. Any close
+// client area, close box only, button-face background, centred with its frame when first
+// shown, kept in reach under any window manager, a frame round the focused control. Any close
 // runs the close handler, which closes all screens and so ends the program.
 class ScreenFrame : public QDialog, public ScreenPort
 {
@@ -23,7 +24,7 @@ public:
     void hide() override { QDialog::hide(); }
     void close() override { QDialog::close(); }
 
-    // Centres the screen on its first show.
+    // A screen shown again is the active window again.
     void setVisible(bool visible) override;
 
 public slots:
@@ -36,5 +37,4 @@ protected:
 private:
     // Closing while the close handler runs, Closed after it; until then the window tells.
     std::optional<ScreenState> closeState;
-    bool centred = false;
 };

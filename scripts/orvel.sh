@@ -19,7 +19,8 @@ test_packages=(libgtest-dev xvfb xauth xdotool x11-utils imagemagick
                libx11-dev dpkg-dev  # the start-up probe; dpkg-shlibdeps for the package
                dbus-x11  # dbus-launch: the audit sees that no session bus is started
                lintian appstream desktop-file-utils  # the checks of the package
-               orca speech-dispatcher openbox at-spi2-core dbus  # the screen reader walk
+               orca speech-dispatcher at-spi2-core dbus  # the screen reader walk
+               openbox xfwm4 icewm metacity  # the window managers the screens are tried under
                "llvm-$llvm")  # llvm-symbolizer: file and line in sanitizer reports
 
 install_missing() {

@@ -59,7 +59,7 @@ def living_children():
     return children
 
 
-def start_xvfb():
+def start_xvfb(size="1280x1024x24"):
     """Starts Xvfb on a free display and returns (process, display number).
 
     ORVEL_TEST_DISPLAYS="80-83" limits the choice to those numbers (shared machines where
@@ -73,7 +73,7 @@ def start_xvfb():
     for display in candidates:
         read_end, write_end = os.pipe()
         argv = ["Xvfb"] + ([display] if display else [])
-        argv += ["-displayfd", str(write_end), "-screen", "0", "1280x1024x24", "-nolisten", "tcp"]
+        argv += ["-displayfd", str(write_end), "-screen", "0", size, "-nolisten", "tcp"]
         server = subprocess.Popen(argv, pass_fds=(write_end,), stdout=subprocess.DEVNULL,
                                   stderr=subprocess.DEVNULL)
         os.close(write_end)

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QMargins>
+#include <QWidget>
+
+#include <chrono>
+#include <optional>
+#include <vector>
+
+struct xcb_connection_t;
+
+// The few requests about one top-level window that Qt does not offer, made straight to the X
+// server Qt is connected to. Only exists on X11.
+class X11Window
+{
+public:
+    static std::optional<X11Window> of(const QWidget &window);
+
+    // Close and move only: no resize, minimise or maximise, by function or by decoration.
+    void setMotifCloseAndMoveOnly() const;
+    // Out of taskbars and pagers; kept by Qt's own state hints and read by the window manager
+    // when the window is mapped.
+    void addSkipTaskbarAndPager() const;
+    // The frame the window manager will draw, asked for before the window is mapped; nothing
+    // when no window manager answers within the wait.
+    std::optional<QMargins> requestFrameExtents(std::chrono::milliseconds wait) const;
+    // The ICCCM state a window manager keeps for the window; Withdrawn also when there is
+    // none, as without a window manager.
+    enum class WmState { Withdrawn, Normal, Iconic };
+    WmState wmState() const;
+    // Rolled up into its title bar, which some window managers call iconic too.
+    bool shaded() const;
+    void map() const;
+    // The client area's top left corner on the display, in the X server's pixels.
+    std::optional<QPoint> position() const;
+    void moveTo(QPoint position) const;
+
+    enum class Change { None, Mapped, Unmapped, Configured, Destroyed };
+    // What an event from Qt's connection says happened to this window.
+    Change structureChange(const void *xcbEvent) const;
+
+private:
+    X11Window(xcb_connection_t *connection, unsigned window) : connection(connection), id(window) {}
+    unsigned atom(const char *name) const;
+    unsigned root() const;
+    bool supportedByWindowManager(const char *name) const;
+    std::vector<unsigned> netWmStates() const;
+
+    xcb_connection_t *connection;
+    unsigned id;
+};
