@@ -72,6 +72,7 @@ bool WindowGuard::nativeEventFilter(const QByteArray &eventType, void *message, 
     case X11Window::Change::Mapped:
         mapped = true;
         awaitingMap = false;
+        x11->requestSkipTaskbarAndPager();
         if (placementToKeep && x11->position() != placementToKeep)
             x11->moveTo(*placementToKeep);
         lastPlacement = placementToKeep ? placementToKeep : x11->position();

@@ -105,6 +105,24 @@ void X11Window::addSkipTaskbarAndPager() const
     xcb_flush(connection);
 }
 
+void X11Window::requestSkipTaskbarAndPager() const
+{
+    constexpr uint32_t add = 1, fromApplication = 1;
+    xcb_client_message_event_t request{};
+    request.response_type = XCB_CLIENT_MESSAGE;
+    request.format = 32;
+    request.window = id;
+    request.type = atom("_NET_WM_STATE");
+    request.data.data32[0] = add;
+    request.data.data32[1] = atom("_NET_WM_STATE_SKIP_TASKBAR");
+    request.data.data32[2] = atom("_NET_WM_STATE_SKIP_PAGER");
+    request.data.data32[3] = fromApplication;
+    xcb_send_event(connection, 0, root(),
+                   XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+                   reinterpret_cast<const char *>(&request));
+    xcb_flush(connection);
+}
+
 std::optional<QMargins> X11Window::requestFrameExtents(std::chrono::milliseconds wait) const
 {
     const unsigned extents = atom("_NET_FRAME_EXTENTS");

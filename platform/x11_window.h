@@ -21,6 +21,9 @@ public:
     // Out of taskbars and pagers; kept by Qt's own state hints and read by the window manager
     // when the window is mapped.
     void addSkipTaskbarAndPager() const;
+    // The same asked of the window manager for a mapped window, which it may have dropped
+    // while the window was withdrawn and shown again at once.
+    void requestSkipTaskbarAndPager() const;
     // The frame the window manager will draw, asked for before the window is mapped; nothing
     // when no window manager answers within the wait.
     std::optional<QMargins> requestFrameExtents(std::chrono::milliseconds wait) const;

@@ -249,8 +249,15 @@ def check_frame(desktop, window, manager, label):
     types = desktop.atom_names(window, "_NET_WM_WINDOW_TYPE")
     if not types or types[0] != "_NET_WM_WINDOW_TYPE_UTILITY":
         problems.append(f"window type {types}")
-    state = set(desktop.atom_names(window, "_NET_WM_STATE"))
-    for wanted in ("_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER"):
+    # A window manager takes up a state that it is asked for in its own time.
+    skipping = {"_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER"}
+    deadline = time.monotonic() + 2
+    while True:
+        state = set(desktop.atom_names(window, "_NET_WM_STATE"))
+        if skipping <= state or time.monotonic() > deadline:
+            break
+        time.sleep(0.05)
+    for wanted in sorted(skipping):
         if wanted not in state:
             problems.append(f"no {wanted}")
     hints = window.get_wm_normal_hints()
