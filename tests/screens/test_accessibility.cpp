@@ -175,6 +175,20 @@ std::vector<TabCase> tabCases()
     };
 }
 
+void addTabCaseRows()
+{
+    QTest::addColumn<int>("row");
+    const std::vector<TabCase> cases = tabCases();
+    for (std::size_t i = 0; i < cases.size(); ++i)
+        QTest::newRow(cases[i].name) << int(i);
+}
+
+bool activated(ScreenFrame &screen)
+{
+    screen.activateWindow();
+    return QTest::qWaitForWindowActive(&screen);
+}
+
 // The focus frame's pixels: the ring one pixel outside the control, all round it.
 QList<QColor> ringOutside(const QImage &shot, const QRect &control)
 {
@@ -260,20 +274,13 @@ private slots:
 
     // Tab runs round the visible, enabled controls in the screen's focus order; hidden boxes
     // and the disabled button are not in the round.
-    void tabRunsInFocusOrder_data()
-    {
-        QTest::addColumn<int>("row");
-        const std::vector<TabCase> cases = tabCases();
-        for (std::size_t i = 0; i < cases.size(); ++i)
-            QTest::newRow(cases[i].name) << int(i);
-    }
+    void tabRunsInFocusOrder_data() { addTabCaseRows(); }
     void tabRunsInFocusOrder()
     {
         QFETCH(int, row);
         const TabCase tabCase = tabCases()[std::size_t(row)];
         ScreenFrame &screen = tabCase.bringUp(*screens);
-        screen.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&screen));
+        QVERIFY(activated(screen));
         screen_test::control<QWidget>(screen, qPrintable(tabCase.order.back()))
             ->setFocus(Qt::TabFocusReason);
         QStringList reached;
@@ -363,20 +370,13 @@ private slots:
 
     // Focus shows as a dark frame round the whole focused control, and only there; a picture
     // box keeps its own white, or on the grid the blue of a tick, under the focus.
-    void focusFrameRingsTheFocusedControl_data()
-    {
-        QTest::addColumn<int>("row");
-        const std::vector<TabCase> cases = tabCases();
-        for (std::size_t i = 0; i < cases.size(); ++i)
-            QTest::newRow(cases[i].name) << int(i);
-    }
+    void focusFrameRingsTheFocusedControl_data() { addTabCaseRows(); }
     void focusFrameRingsTheFocusedControl()
     {
         QFETCH(int, row);
         const TabCase tabCase = tabCases()[std::size_t(row)];
         ScreenFrame &screen = tabCase.bringUp(*screens);
-        screen.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&screen));
+        QVERIFY(activated(screen));
         const QList<QWidget *> controls = focusableControls(screen);
         for (QWidget *focused : controls) {
             // Reached by Tab, as the keyboard pupil reaches it.
