@@ -1,7 +1,6 @@
 #include "platform/window_guard.h"
 
 #include "platform/window_placement.h"
-#include "platform/x11_window.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -65,7 +64,7 @@ bool WindowGuard::nativeEventFilter(const QByteArray &eventType, void *message, 
 {
     if (eventType != "xcb_generic_event_t")
         return false;
-    const auto x11 = X11Window::of(*window);
+    const X11Window *x11 = native();
     if (!x11)
         return false;
     switch (x11->structureChange(message)) {
@@ -98,10 +97,20 @@ bool WindowGuard::nativeEventFilter(const QByteArray &eventType, void *message, 
     return false;
 }
 
+const X11Window *WindowGuard::native()
+{
+    // Qt makes a new native window when it has to; the one kept must still be the window's.
+    if (!window->testAttribute(Qt::WA_WState_Created))
+        nativeWindow.reset();
+    else if (!nativeWindow || nativeWindow->windowId() != window->internalWinId())
+        nativeWindow = X11Window::of(*window);
+    return nativeWindow ? &*nativeWindow : nullptr;
+}
+
 void WindowGuard::beforeMap()
 {
     awaitingMap = true;
-    if (const auto x11 = X11Window::of(*window)) {
+    if (const X11Window *x11 = native()) {
         // A window manager drops the state when the window is withdrawn; Qt rewrites the
         // Motif hints with its own when the flags change. Both are set anew on every show.
         x11->setMotifCloseAndMoveOnly();
@@ -119,7 +128,7 @@ void WindowGuard::place()
     if (!display)
         return;
     QMargins frame;
-    if (const auto x11 = X11Window::of(*window)) {
+    if (const X11Window *x11 = native()) {
         if (const auto extents = x11->requestFrameExtents(frameExtentsWait))
             frame = *extents;
     }
@@ -132,7 +141,7 @@ void WindowGuard::place()
 
 void WindowGuard::restore()
 {
-    const auto x11 = X11Window::of(*window);
+    const X11Window *x11 = native();
     // A rolled-up screen is still on the display, and rolled down by the pupil.
     if (!window->isVisible() || (x11 && x11->shaded()))
         return;
@@ -148,7 +157,7 @@ void WindowGuard::checkUnmapped()
 {
     if (!window->isVisible() || mapped)
         return;
-    const auto x11 = X11Window::of(*window);
+    const X11Window *x11 = native();
     switch (x11 ? x11->wmState() : X11Window::WmState::Withdrawn) {
     case X11Window::WmState::Iconic:
         restore();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/x11_window.h"
+
 #include <QAbstractNativeEventFilter>
 #include <QObject>
 #include <QPoint>
@@ -26,12 +28,16 @@ public:
     bool nativeEventFilter(const QByteArray &eventType, void *message, qintptr *result) override;
 
 private:
+    // The window on the X server while it has one; made once, since making it costs a round
+    // trip.
+    const X11Window *native();
     void beforeMap();
     void place();
     void restore();
     void checkUnmapped();
 
     QWidget *window;
+    std::optional<X11Window> nativeWindow;
     bool placed = false;
     // A map asked for by a show has not arrived yet; an unmap seen meanwhile is the one of
     // the hide before it.

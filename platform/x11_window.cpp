@@ -3,6 +3,7 @@
 #include <QGuiApplication>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <memory>
 #include <thread>
@@ -35,51 +36,58 @@ std::optional<X11Window> X11Window::of(const QWidget &window)
     if (!connection || QGuiApplication::platformName() != QLatin1String("xcb") ||
         !window.testAttribute(Qt::WA_WState_Created))
         return std::nullopt;
-    return X11Window(connection, static_cast<unsigned>(window.winId()));
+    const auto id = static_cast<xcb_window_t>(window.winId());
+
+    // Every request first, then every reply: one round trip for all. In the order of Name.
+    constexpr const char *names[] = {"_MOTIF_WM_HINTS",
+                                     "_NET_WM_STATE",
+                                     "_NET_WM_STATE_SKIP_TASKBAR",
+                                     "_NET_WM_STATE_SKIP_PAGER",
+                                     "_NET_WM_STATE_SHADED",
+                                     "_NET_FRAME_EXTENTS",
+                                     "_NET_REQUEST_FRAME_EXTENTS",
+                                     "_NET_SUPPORTED",
+                                     "WM_STATE"};
+    static_assert(std::size(names) == NameCount);
+    std::array<xcb_intern_atom_cookie_t, NameCount> cookies{};
+    for (std::size_t i = 0; i < NameCount; ++i)
+        cookies[i] = xcb_intern_atom(connection, 0, std::strlen(names[i]), names[i]);
+    const xcb_get_geometry_cookie_t geometry = xcb_get_geometry(connection, id);
+    Atoms atoms{};
+    for (std::size_t i = 0; i < NameCount; ++i) {
+        const auto reply = owned(xcb_intern_atom_reply(connection, cookies[i], nullptr));
+        atoms[i] = reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+    }
+    const auto placed = owned(xcb_get_geometry_reply(connection, geometry, nullptr));
+    return X11Window(connection, id, placed ? placed->root : xcb_window_t{XCB_WINDOW_NONE}, atoms);
 }
 
-unsigned X11Window::atom(const char *name) const
+bool X11Window::supportedByWindowManager(Name wanted) const
 {
-    const auto reply = owned(xcb_intern_atom_reply(
-        connection, xcb_intern_atom(connection, 0, std::strlen(name), name), nullptr));
-    return reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
-}
-
-unsigned X11Window::root() const
-{
-    const auto reply =
-        owned(xcb_get_geometry_reply(connection, xcb_get_geometry(connection, id), nullptr));
-    return reply ? reply->root : xcb_window_t{XCB_WINDOW_NONE};
-}
-
-bool X11Window::supportedByWindowManager(const char *name) const
-{
-    const xcb_atom_t wanted = atom(name);
     const auto reply = owned(xcb_get_property_reply(
         connection,
-        xcb_get_property(connection, 0, root(), atom("_NET_SUPPORTED"), XCB_ATOM_ATOM, 0, 4096),
+        xcb_get_property(connection, 0, root, atom(NetSupported), XCB_ATOM_ATOM, 0, 4096),
         nullptr));
     if (!reply || reply->format != 32 || reply->type != XCB_ATOM_ATOM)
         return false;
     const auto *data = static_cast<const xcb_atom_t *>(xcb_get_property_value(reply.get()));
-    return std::ranges::find(data, data + xcb_get_property_value_length(reply.get()) / 4, wanted) !=
-           data + xcb_get_property_value_length(reply.get()) / 4;
+    const auto *end = data + xcb_get_property_value_length(reply.get()) / 4;
+    return std::find(data, end, atom(wanted)) != end;
 }
 
 void X11Window::setMotifCloseAndMoveOnly() const
 {
     const uint32_t hints[5] = {motifFunctionsAndDecorations, motifMove | motifClose,
                                motifBorder | motifTitle | motifMenu, 0, 0};
-    const unsigned type = atom("_MOTIF_WM_HINTS");
-    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id, type, type, 32, 5, hints);
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id, atom(MotifHints), atom(MotifHints),
+                        32, 5, hints);
     xcb_flush(connection);
 }
 
 std::vector<unsigned> X11Window::netWmStates() const
 {
     const auto reply = owned(xcb_get_property_reply(
-        connection,
-        xcb_get_property(connection, 0, id, atom("_NET_WM_STATE"), XCB_ATOM_ATOM, 0, 1024),
+        connection, xcb_get_property(connection, 0, id, atom(NetWmState), XCB_ATOM_ATOM, 0, 1024),
         nullptr));
     if (!reply || reply->format != 32 || reply->type != XCB_ATOM_ATOM)
         return {};
@@ -90,18 +98,18 @@ std::vector<unsigned> X11Window::netWmStates() const
 bool X11Window::shaded() const
 {
     const std::vector<unsigned> states = netWmStates();
-    return std::ranges::find(states, atom("_NET_WM_STATE_SHADED")) != states.end();
+    return std::ranges::find(states, atom(Shaded)) != states.end();
 }
 
 void X11Window::addSkipTaskbarAndPager() const
 {
     std::vector<xcb_atom_t> states = netWmStates();
-    for (const char *name : {"_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER"}) {
-        if (const xcb_atom_t state = atom(name); std::ranges::find(states, state) == states.end())
+    for (const xcb_atom_t state : {atom(SkipTaskbar), atom(SkipPager)}) {
+        if (std::ranges::find(states, state) == states.end())
             states.push_back(state);
     }
-    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id, atom("_NET_WM_STATE"), XCB_ATOM_ATOM,
-                        32, static_cast<uint32_t>(states.size()), states.data());
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id, atom(NetWmState), XCB_ATOM_ATOM, 32,
+                        static_cast<uint32_t>(states.size()), states.data());
     xcb_flush(connection);
 }
 
@@ -112,12 +120,12 @@ void X11Window::requestSkipTaskbarAndPager() const
     request.response_type = XCB_CLIENT_MESSAGE;
     request.format = 32;
     request.window = id;
-    request.type = atom("_NET_WM_STATE");
+    request.type = atom(NetWmState);
     request.data.data32[0] = add;
-    request.data.data32[1] = atom("_NET_WM_STATE_SKIP_TASKBAR");
-    request.data.data32[2] = atom("_NET_WM_STATE_SKIP_PAGER");
+    request.data.data32[1] = atom(SkipTaskbar);
+    request.data.data32[2] = atom(SkipPager);
     request.data.data32[3] = fromApplication;
-    xcb_send_event(connection, 0, root(),
+    xcb_send_event(connection, 0, root,
                    XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
                    reinterpret_cast<const char *>(&request));
     xcb_flush(connection);
@@ -125,10 +133,10 @@ void X11Window::requestSkipTaskbarAndPager() const
 
 std::optional<QMargins> X11Window::requestFrameExtents(std::chrono::milliseconds wait) const
 {
-    const unsigned extents = atom("_NET_FRAME_EXTENTS");
     const auto read = [&]() -> std::optional<QMargins> {
         const auto reply = owned(xcb_get_property_reply(
-            connection, xcb_get_property(connection, 0, id, extents, XCB_ATOM_CARDINAL, 0, 4),
+            connection,
+            xcb_get_property(connection, 0, id, atom(FrameExtents), XCB_ATOM_CARDINAL, 0, 4),
             nullptr));
         if (!reply || reply->format != 32 || xcb_get_property_value_length(reply.get()) != 16)
             return std::nullopt;
@@ -138,15 +146,15 @@ std::optional<QMargins> X11Window::requestFrameExtents(std::chrono::milliseconds
     };
     if (auto known = read())
         return known;
-    if (!supportedByWindowManager("_NET_REQUEST_FRAME_EXTENTS"))
+    if (!supportedByWindowManager(RequestFrameExtents))
         return std::nullopt;
 
     xcb_client_message_event_t request{};
     request.response_type = XCB_CLIENT_MESSAGE;
     request.format = 32;
     request.window = id;
-    request.type = atom("_NET_REQUEST_FRAME_EXTENTS");
-    xcb_send_event(connection, 0, root(),
+    request.type = atom(RequestFrameExtents);
+    xcb_send_event(connection, 0, root,
                    XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
                    reinterpret_cast<const char *>(&request));
     xcb_flush(connection);
@@ -163,9 +171,9 @@ std::optional<QMargins> X11Window::requestFrameExtents(std::chrono::milliseconds
 
 X11Window::WmState X11Window::wmState() const
 {
-    const unsigned state = atom("WM_STATE");
     const auto reply = owned(xcb_get_property_reply(
-        connection, xcb_get_property(connection, 0, id, state, state, 0, 2), nullptr));
+        connection, xcb_get_property(connection, 0, id, atom(IcccmState), atom(IcccmState), 0, 2),
+        nullptr));
     if (!reply || reply->format != 32 || xcb_get_property_value_length(reply.get()) < 4)
         return WmState::Withdrawn;
     switch (*static_cast<const uint32_t *>(xcb_get_property_value(reply.get()))) {
@@ -187,7 +195,7 @@ void X11Window::map() const
 std::optional<QPoint> X11Window::position() const
 {
     const auto reply = owned(xcb_translate_coordinates_reply(
-        connection, xcb_translate_coordinates(connection, id, root(), 0, 0), nullptr));
+        connection, xcb_translate_coordinates(connection, id, root, 0, 0), nullptr));
     if (!reply)
         return std::nullopt;
     return QPoint(reply->dst_x, reply->dst_y);

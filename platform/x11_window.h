@@ -3,6 +3,7 @@
 #include <QMargins>
 #include <QWidget>
 
+#include <array>
 #include <chrono>
 #include <optional>
 #include <vector>
@@ -10,11 +11,14 @@
 struct xcb_connection_t;
 
 // The few requests about one top-level window that Qt does not offer, made straight to the X
-// server Qt is connected to. Only exists on X11.
+// server Qt is connected to. Only exists on X11. Making one asks the server for the names it
+// uses and the window's root in one round trip, so keep it for the window's life.
 class X11Window
 {
 public:
     static std::optional<X11Window> of(const QWidget &window);
+
+    unsigned windowId() const { return id; }
 
     // Close and move only: no resize, minimise or maximise, by function or by decoration.
     void setMotifCloseAndMoveOnly() const;
@@ -43,12 +47,31 @@ public:
     Change structureChange(const void *xcbEvent) const;
 
 private:
-    X11Window(xcb_connection_t *connection, unsigned window) : connection(connection), id(window) {}
-    unsigned atom(const char *name) const;
-    unsigned root() const;
-    bool supportedByWindowManager(const char *name) const;
+    // The names used here, whose X atoms are asked for once.
+    enum Name : std::size_t {
+        MotifHints,
+        NetWmState,
+        SkipTaskbar,
+        SkipPager,
+        Shaded,
+        FrameExtents,
+        RequestFrameExtents,
+        NetSupported,
+        IcccmState,
+        NameCount
+    };
+    using Atoms = std::array<unsigned, NameCount>;
+
+    X11Window(xcb_connection_t *connection, unsigned window, unsigned root, const Atoms &atoms)
+        : connection(connection), id(window), root(root), atoms(atoms)
+    {
+    }
+    unsigned atom(Name name) const { return atoms[name]; }
+    bool supportedByWindowManager(Name wanted) const;
     std::vector<unsigned> netWmStates() const;
 
     xcb_connection_t *connection;
     unsigned id;
+    unsigned root;
+    Atoms atoms;
 };
