@@ -78,12 +78,12 @@ QuestionScreen::QuestionScreen(const std::array<int, 5> &designedShapeLefts,
 
 void QuestionScreen::prepareQuestion()
 {
+    const RunState &run = Module1::runState;
     drawAttemptIndicator();
-    showQuestion(Module1::runState.questionText);
+    showQuestion(run.questionText);
     prepareAnswerControls();
     Command2->setEnabled(false);
     // What a sighted pupil reads first: the question, then the circles.
-    const RunState &run = Module1::runState;
     describeForScreenReader(this, run.questionText + u'\n' + attemptsLeftName(run.attemptsLeft));
     if (QWidget *focus = answerFocus())
         focus->setFocus(Qt::OtherFocusReason);
