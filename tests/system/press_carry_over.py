@@ -38,20 +38,12 @@ class Session:
         self.wm = subprocess.Popen(["openbox"], env=self.env, stdout=subprocess.DEVNULL,
                                    stderr=subprocess.DEVNULL)
         self.screen = x_session.Screen(number)
-        self.wait_for_wm()
+        self.screen.wait_for_window_manager(self.wm, 10)
         self.output = open(os.path.join(root, "output.txt"), "wb")
         self.program = subprocess.Popen([program], env=self.env, cwd=root,
                                         stdin=subprocess.DEVNULL, stdout=self.output,
                                         stderr=self.output)
         self.windows = []  # the program's windows in the order they first appeared
-
-    def wait_for_wm(self):
-        check = self.screen.display.intern_atom("_NET_SUPPORTING_WM_CHECK")
-        deadline = time.monotonic() + 10
-        while self.screen.root.get_full_property(check, 0) is None:
-            if time.monotonic() > deadline:
-                raise Failure("openbox did not take over the screen")
-            time.sleep(0.05)
 
     def close(self):
         if self.program.poll() is None:
@@ -63,26 +55,11 @@ class Session:
             process.terminate()
             process.wait(timeout=10)
 
-    def shown_screens(self):
-        """The program's mapped windows; the window manager lists them, inside its frames."""
-        clients = self.screen.display.intern_atom("_NET_CLIENT_LIST")
-        listed = self.screen.root.get_full_property(clients, 0)
-        found = []
-        for window_id in (listed.value if listed else []):
-            window = self.screen.display.create_resource_object("window", window_id)
-            try:
-                if (self.screen.is_shown(window)
-                        and self.screen.caption(window) == x_session.CAPTION):
-                    found.append(window)
-            except Exception:  # gone while we look
-                continue
-        return found
-
     def shown(self, settle=0.5):
         """The one screen up once the program has had time to react, as its number in the
         order of first appearance (0: Start, 1: St, 2: the first question screen, ...)."""
         time.sleep(settle)
-        shown = self.shown_screens()
+        shown = self.screen.shown_windows(x_session.CAPTION)
         if len(shown) != 1:
             raise Failure(f"{len(shown)} screens up")
         window = shown[0]
@@ -140,7 +117,7 @@ def run(program, name, steps):
     try:
         print(f"-- {name}")
         deadline = time.monotonic() + 30
-        while not session.shown_screens():
+        while not session.screen.shown_windows(x_session.CAPTION):
             if time.monotonic() > deadline:
                 raise Failure("the start screen did not come up")
             time.sleep(0.05)

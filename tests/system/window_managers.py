@@ -65,7 +65,7 @@ class Desktop:
         if window_manager:
             self.manager = subprocess.Popen(WINDOW_MANAGERS[window_manager], env=self.env,
                                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-            self._wait_for_window_manager()
+            self.x.wait_for_window_manager(self.manager, TIMEOUT)
         self.output_path = os.path.join(self.root_dir, "output.txt")
         # Marks the program and whatever it starts, apart from the window manager's helpers.
         program_env = dict(self.env, ORVEL_WM_TEST_RUN=self.root_dir)
@@ -89,39 +89,6 @@ class Desktop:
         prop = window.get_full_property(self.atom(name), kind or Xatom.CARDINAL)
         return list(prop.value) if prop else None
 
-    def _wait_for_window_manager(self):
-        from Xlib import Xatom
-
-        check = self.atom("_NET_SUPPORTING_WM_CHECK")
-        deadline = time.monotonic() + TIMEOUT
-        while time.monotonic() < deadline:
-            if self.root.get_full_property(check, Xatom.WINDOW):
-                return
-            if self.manager.poll() is not None:
-                raise Failure(f"the window manager ended with status {self.manager.returncode}")
-            time.sleep(0.05)
-        raise Failure("the window manager did not take over the screen")
-
-    def clients(self):
-        """Viewable windows captioned "ORVEL TEST", wherever a window manager put them."""
-        found, pending = [], [self.root]
-        while pending:
-            window = pending.pop()
-            try:
-                children = window.query_tree().children
-            except Exception:  # gone while we looked
-                continue
-            for child in children:
-                try:
-                    if (child.get_attributes().map_state == self.x.X.IsViewable
-                            and self.x.caption(child) == x_session.CAPTION):
-                        found.append(child)
-                        continue
-                except Exception:
-                    continue
-                pending.append(child)
-        return found
-
     def wait(self, what, condition, timeout=TIMEOUT):
         from Xlib.error import XError
 
@@ -144,7 +111,7 @@ class Desktop:
         seen = []
 
         def one_new_screen():
-            shown = self.clients()
+            shown = self.x.shown_windows(x_session.CAPTION)
             seen[:] = [(f"{w.id:#x}", self.wm_state(w)) for w in shown]
             if len(shown) != 1 or (previous is not None and shown[0].id == previous.id):
                 return None

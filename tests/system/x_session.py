@@ -137,16 +137,39 @@ class Screen:
         return name.decode() if isinstance(name, bytes) else name
 
     def shown_windows(self, caption):
-        """Mapped top-level windows with that caption."""
-        found = []
-        for window in self.root.query_tree().children:
+        """Viewable windows with that caption: top-level ones, or inside the frames of a window
+        manager."""
+        found, pending = [], [self.root]
+        while pending:
+            window = pending.pop()
             try:
-                if (window.get_attributes().map_state == self.X.IsViewable
-                        and self.caption(window) == caption):
-                    found.append(window)
+                children = window.query_tree().children
             except Exception:  # a window may go away while we look at it
                 continue
+            for child in children:
+                try:
+                    if (child.get_attributes().map_state == self.X.IsViewable
+                            and self.caption(child) == caption):
+                        found.append(child)
+                        continue
+                except Exception:
+                    continue
+                pending.append(child)
         return found
+
+    def wait_for_window_manager(self, manager, timeout):
+        """Returns once the window manager process manager has taken over the screen."""
+        from Xlib import Xatom
+
+        check = self.display.intern_atom("_NET_SUPPORTING_WM_CHECK")
+        deadline = time.monotonic() + timeout
+        while time.monotonic() < deadline:
+            if self.root.get_full_property(check, Xatom.WINDOW):
+                return
+            if manager.poll() is not None:
+                raise Failure(f"the window manager ended with status {manager.returncode}")
+            time.sleep(0.05)
+        raise Failure("the window manager did not take over the screen")
 
     def wait_for_window(self, caption, timeout, exclude=()):
         deadline = time.monotonic() + timeout
