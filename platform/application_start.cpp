@@ -81,15 +81,19 @@ bool toolkitWillUseX11()
     return qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
 }
 
-std::optional<Reason> whyNoX11Window()
+using X11Connection = std::unique_ptr<xcb_connection_t, decltype(&xcb_disconnect)>;
+
+// Why no window can be opened on the X display, if so. The trial connection is handed back
+// open: an X server with no client left resets itself, and Xvfb does, so closing it before
+// the toolkit connects could meet the toolkit's connection, or another client's, with a reset.
+std::optional<Reason> whyNoX11Window(X11Connection &trial)
 {
     const QByteArray display = qgetenv("DISPLAY");
     if (display.isEmpty())
         return Reason{"дисплей не задано (змінна DISPLAY порожня)",
                       "no display is set (DISPLAY is empty)"};
-    const std::unique_ptr<xcb_connection_t, decltype(&xcb_disconnect)> connection(
-        xcb_connect(nullptr, nullptr), &xcb_disconnect);
-    if (xcb_connection_has_error(connection.get()))
+    trial.reset(xcb_connect(nullptr, nullptr));
+    if (xcb_connection_has_error(trial.get()))
         return Reason{"дисплей «" + display + "» недоступний",
                       "display \"" + display + "\" cannot be reached"};
     return std::nullopt;
@@ -122,8 +126,9 @@ std::unique_ptr<Application> startApplication(char *programName)
 {
     nameRuntimeFolder();
     keepToExistingSessionBus();
+    X11Connection trial(nullptr, &xcb_disconnect);
     if (toolkitWillUseX11()) {
-        if (const std::optional<Reason> why = whyNoX11Window()) {
+        if (const std::optional<Reason> why = whyNoX11Window(trial)) {
             reportNoWindow(*why);
             return nullptr;
         }
@@ -131,5 +136,6 @@ std::unique_ptr<Application> startApplication(char *programName)
     qInstallMessageHandler(endFailedStart);
     auto application = std::make_unique<Application>(programName);
     qInstallMessageHandler(nullptr);
+    // The toolkit holds its own connection now; the trial one may go.
     return application;
 }
