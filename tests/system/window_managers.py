@@ -379,6 +379,7 @@ def run_small_display(program, manager):
         print(f"{manager}, 640x480: frame {width}x{height} at {x},{y}")
         if (x, y) != (0, 0):
             raise Failure(f"on a 640x480 display the frame's top left is at {x},{y}, want 0,0")
+        desktop.wait_for_focus(start, "start screen on a small display")
         desktop.press("alt+F4")
         desktop.wait_for_exit("Alt+F4")
     finally:
