@@ -1,5 +1,5 @@
 #include "packaging/program_icon.h"
-#include "platform/application_start.h"
+#include "platform/desktop/application_start.h"
 #include "screens/Start.h"
 #include "screens/screen_set.h"
 

@@ -10,8 +10,8 @@
 // until the event loop delivers its expose. So each timing runs the event loop until the
 // window has had its paint event.
 #include "engine/module1.h"
-#include "platform/picture_check_box.h"
-#include "platform/picture_loading.h"
+#include "pictures/picture_loading.h"
+#include "platform/widgets/picture_check_box.h"
 #include "screens/Start.h"
 #include "screens/screen_frame.h"
 #include "screens/screen_set.h"

@@ -1,7 +1,7 @@
 #include "engine/choice_rules.h"
 
 #include "engine/module1.h"
-#include "platform/random_source.h"
+#include "platform/random/random_source.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #include "engine/module1.h"
 #include "engine/text_rules.h"
-#include "platform/random_source.h"
+#include "platform/random/random_source.h"
 
 #include <QStringView>
 

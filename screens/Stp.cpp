@@ -2,8 +2,8 @@
 
 #include "engine/module1.h"
 #include "engine/text_rules.h"
-#include "platform/controls.h"
-#include "platform/twips.h"
+#include "platform/widgets/controls.h"
+#include "platform/widgets/twips.h"
 
 #include <QCloseEvent>
 #include <QLabel>

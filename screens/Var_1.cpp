@@ -1,6 +1,6 @@
 #include "screens/Var_1.h"
 
-#include "platform/wrapping_check_box.h"
+#include "platform/widgets/wrapping_check_box.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "screens/Var_1gr1.h"
 
-#include "platform/palette.h"
-#include "platform/picture_check_box.h"
+#include "platform/widgets/palette.h"
+#include "platform/widgets/picture_check_box.h"
 
 namespace {
 

@@ -2,11 +2,11 @@
 
 #include "engine/module1.h"
 #include "engine/text_rules.h"
-#include "platform/fonts.h"
-#include "platform/palette.h"
-#include "platform/picture_box.h"
-#include "platform/random_source.h"
-#include "platform/twips.h"
+#include "platform/random/random_source.h"
+#include "platform/widgets/fonts.h"
+#include "platform/widgets/palette.h"
+#include "platform/widgets/picture_box.h"
+#include "platform/widgets/twips.h"
 
 #include <QLabel>
 #include <QPushButton>

@@ -1,11 +1,11 @@
 #include "screens/choice_screen.h"
 
 #include "engine/module1.h"
-#include "platform/fonts.h"
-#include "platform/picture_check_box.h"
-#include "platform/picture_loading.h"
-#include "platform/twips.h"
-#include "platform/wrapping_check_box.h"
+#include "pictures/picture_loading.h"
+#include "platform/widgets/fonts.h"
+#include "platform/widgets/picture_check_box.h"
+#include "platform/widgets/twips.h"
+#include "platform/widgets/wrapping_check_box.h"
 
 #include <QPushButton>
 

@@ -1,9 +1,9 @@
 #include "screens/numeric_screen.h"
 
 #include "engine/answer_rules.h"
-#include "platform/answer_box.h"
-#include "platform/fonts.h"
-#include "platform/twips.h"
+#include "platform/widgets/answer_box.h"
+#include "platform/widgets/fonts.h"
+#include "platform/widgets/twips.h"
 
 #include <QLabel>
 

@@ -1,12 +1,12 @@
 #include "screens/question_screen.h"
 
 #include "engine/module1.h"
-#include "platform/circle_shape.h"
-#include "platform/controls.h"
-#include "platform/fonts.h"
-#include "platform/palette.h"
-#include "platform/screen_reader.h"
-#include "platform/twips.h"
+#include "platform/access/screen_reader.h"
+#include "platform/widgets/circle_shape.h"
+#include "platform/widgets/controls.h"
+#include "platform/widgets/fonts.h"
+#include "platform/widgets/palette.h"
+#include "platform/widgets/twips.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -1,9 +1,9 @@
 #include "screens/screen_frame.h"
 
 #include "engine/module1.h"
-#include "platform/focus_frame.h"
-#include "platform/twips.h"
-#include "platform/window_guard.h"
+#include "platform/access/focus_frame.h"
+#include "platform/desktop/window_guard.h"
+#include "platform/widgets/twips.h"
 
 #include <QApplication>
 #include <QCloseEvent>

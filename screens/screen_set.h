@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/screen_port.h"
-#include "platform/press_guard.h"
+#include "platform/desktop/press_guard.h"
 #include "screens/St.h"
 #include "screens/Start.h"
 #include "screens/Stp.h"

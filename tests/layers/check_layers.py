@@ -1,8 +1,11 @@
-"""Fails when a file includes a header of a layer above its own.
+"""Fails when a file includes a header of a layer above its own, or of a room it may not use.
 
-The layers, lowest first: platform/ (the toolkit adaptation and the random source), engine/
-(Qt Core only, and the random source from platform/), screens/. pictures/ and packaging/ are
-resources and desktop files beside them and include nothing of ours but their own.
+The layers, lowest first: platform/ (the toolkit adaptation, in rooms), engine/ (Qt Core only,
+and the random source from platform/), screens/. Within platform/: random/ and access/ stand
+alone, widgets/ may tell access/ how its controls present themselves, desktop/ declares what
+a window system does and its x11/ room implements that; only x11/ includes X11, xcb or POSIX
+headers. pictures/ and packaging/ are resources and desktop files beside them and include
+nothing of ours but their own.
 
     check_layers.py ROOT QTCORE_INCLUDE_DIR
 """
@@ -11,18 +14,34 @@ import os
 import re
 import sys
 
-# For each folder, the headers of ours it may include: a folder name allows all of its files.
+# For each room, the headers of ours it may include: a room allows all of its own files (but
+# not those of the rooms inside it), a file path just that file.
+PLATFORM_ROOMS = ["platform/random", "platform/access", "platform/widgets", "platform/desktop"]
 ALLOWED = {
-    "platform": {"platform"},
-    "engine": {"engine", "platform/random_source.h"},
-    "screens": {"screens", "engine", "platform"},
+    "platform/random": {"platform/random"},
+    "platform/access": {"platform/access"},
+    "platform/widgets": {"platform/widgets", "platform/access"},
+    "platform/desktop": {"platform/desktop"},
+    "platform/desktop/x11": {"platform/desktop/x11", "platform/desktop/native_window.h",
+                             "platform/desktop/window_system_start.h"},
+    "engine": {"engine", "platform/random/random_source.h"},
+    "screens": {"screens", "engine", "pictures", *PLATFORM_ROOMS},
     "pictures": {"pictures"},
     "packaging": {"packaging"},
 }
+# The window system's own headers, which only its room may include.
+WINDOW_SYSTEM_ROOM = "platform/desktop/x11"
+WINDOW_SYSTEM_HEADER = re.compile(r"^(xcb/|X11/|sys/|unistd\.h$|fcntl\.h$|pwd\.h$|dlfcn\.h$)")
 # Tools that developers run by hand, built on their own.
 SKIPPED = {"pictures/generator", "packaging/icon"}
 SOURCES = (".h", ".cpp")
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]', re.MULTILINE)
+
+
+def room_of(path):
+    """The innermost room that holds path, or None outside every room."""
+    rooms = [room for room in ALLOWED if path.startswith(room + "/")]
+    return max(rooms, key=len) if rooms else None
 
 
 def our_header(root, source, name):
@@ -30,25 +49,29 @@ def our_header(root, source, name):
     for base in (os.path.dirname(source), root):
         candidate = os.path.normpath(os.path.join(base, name))
         if os.path.isfile(candidate):
-            relative = os.path.relpath(candidate, root)
-            if relative.split(os.sep)[0] in ALLOWED:
-                return relative.replace(os.sep, "/")
+            relative = os.path.relpath(candidate, root).replace(os.sep, "/")
+            if room_of(relative):
+                return relative
     return None
 
 
 def allowed(folder, header):
-    return any(header == entry or header.startswith(entry + "/") for entry in ALLOWED[folder])
+    return header in ALLOWED[folder] or room_of(header) in ALLOWED[folder]
 
 
 def violations(root, qtcore_dir):
     found = []
-    for folder in sorted(ALLOWED):
-        for directory, subdirs, files in os.walk(os.path.join(root, folder)):
+    for top in sorted({room.split("/")[0] for room in ALLOWED}):
+        for directory, subdirs, files in os.walk(os.path.join(root, top)):
             subdirs[:] = sorted(d for d in subdirs
                                 if os.path.relpath(os.path.join(directory, d), root) not in SKIPPED)
             for file in sorted(f for f in files if f.endswith(SOURCES)):
                 source = os.path.join(directory, file)
-                where = os.path.relpath(source, root)
+                where = os.path.relpath(source, root).replace(os.sep, "/")
+                folder = room_of(where)
+                if folder is None:
+                    found.append(f"{where}: stands in no room of {top}/")
+                    continue
                 with open(source, encoding="utf-8") as text:
                     includes = INCLUDE.findall(text.read())
                 for kind, name in includes:
@@ -58,6 +81,10 @@ def violations(root, qtcore_dir):
                     elif (folder == "engine" and kind == "<" and name.startswith("Q")
                           and not os.path.isfile(os.path.join(qtcore_dir, name))):
                         found.append(f"{where}: includes <{name}>, which is not Qt Core")
+                    elif (kind == "<" and folder != WINDOW_SYSTEM_ROOM
+                          and WINDOW_SYSTEM_HEADER.match(name)):
+                        found.append(f"{where}: includes <{name}>, which only "
+                                     f"{WINDOW_SYSTEM_ROOM}/ may use")
     return found
 
 

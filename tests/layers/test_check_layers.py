@@ -15,11 +15,21 @@ QTCORE = ""  # Qt Core's header folder, from the command line
 class CheckLayers(unittest.TestCase):
     def test_wrong_way_includes_are_found(self):
         self.assertEqual(check_layers.violations(FIXTURE, QTCORE), [
-            "engine/rules.cpp: includes platform/widget.h, which engine/ may not use",
+            "engine/rules.cpp: includes platform/widgets/widget.h, which engine/ may not use",
             "engine/rules.cpp: includes screens/screen.h, which engine/ may not use",
             "engine/rules.cpp: includes <QWidget>, which is not Qt Core",
-            "platform/widget.h: includes engine/rules.h, which platform/ may not use",
-            "platform/widget.h: includes screens/screen.h, which platform/ may not use",
+            "platform/loose.h: stands in no room of platform/",
+            "platform/desktop/guard.h: includes platform/desktop/x11/x11_calls.h, "
+            "which platform/desktop/ may not use",
+            "platform/desktop/guard.h: includes <sys/stat.h>, which only platform/desktop/x11/ "
+            "may use",
+            "platform/desktop/x11/x11_calls.h: includes platform/desktop/guard.h, "
+            "which platform/desktop/x11/ may not use",
+            "platform/widgets/widget.h: includes engine/rules.h, which platform/widgets/ may not use",
+            "platform/widgets/widget.h: includes platform/random/random_source.h, "
+            "which platform/widgets/ may not use",
+            "platform/widgets/widget.h: includes screens/screen.h, which platform/widgets/ may not use",
+            "screens/screen.h: includes platform/desktop/x11/x11_calls.h, which screens/ may not use",
         ])
 
 

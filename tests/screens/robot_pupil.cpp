@@ -1,8 +1,8 @@
 #include "robot_pupil.h"
 
-#include "platform/circle_shape.h"
-#include "platform/picture_check_box.h"
-#include "platform/picture_loading.h"
+#include "pictures/picture_loading.h"
+#include "platform/widgets/circle_shape.h"
+#include "platform/widgets/picture_check_box.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -6,10 +6,10 @@
 #include "screen_test_support.h"
 
 #include "engine/module1.h"
-#include "platform/circle_shape.h"
-#include "platform/picture_box.h"
-#include "platform/picture_check_box.h"
-#include "platform/picture_loading.h"
+#include "pictures/picture_loading.h"
+#include "platform/widgets/circle_shape.h"
+#include "platform/widgets/picture_box.h"
+#include "platform/widgets/picture_check_box.h"
 #include "screens/Var_2gr.h"
 #include "screens/screen_set.h"
 

@@ -6,8 +6,8 @@
 #include "screen_test_support.h"
 
 #include "engine/module1.h"
-#include "platform/picture_check_box.h"
-#include "platform/picture_loading.h"
+#include "pictures/picture_loading.h"
+#include "platform/widgets/picture_check_box.h"
 #include "screens/Start.h"
 #include "screens/Stp.h"
 #include "screens/screen_set.h"

@@ -6,7 +6,7 @@
 #include "robot_pupil.h"
 
 #include "engine/module1.h"
-#include "platform/random_source.h"
+#include "platform/random/random_source.h"
 #include "screens/Start.h"
 #include "screens/question_screen.h"
 #include "screens/screen_set.h"

@@ -4,8 +4,8 @@
 
 #include "engine/module1.h"
 #include "engine/text_rules.h"
-#include "platform/picture_box.h"
-#include "platform/twips.h"
+#include "platform/widgets/picture_box.h"
+#include "platform/widgets/twips.h"
 #include "screens/Var_2gr.h"
 #include "screens/screen_set.h"
 #include "support/scripted_random.h"

@@ -5,10 +5,10 @@
 #include "screen_test_support.h"
 
 #include "engine/module1.h"
-#include "platform/picture_box.h"
-#include "platform/picture_check_box.h"
-#include "platform/twips.h"
-#include "platform/wrapping_check_box.h"
+#include "platform/widgets/picture_box.h"
+#include "platform/widgets/picture_check_box.h"
+#include "platform/widgets/twips.h"
+#include "platform/widgets/wrapping_check_box.h"
 #include "screens/screen_set.h"
 
 #include <QLabel>

@@ -4,7 +4,7 @@
 
 #include "engine/answer_rules.h"
 #include "engine/module1.h"
-#include "platform/twips.h"
+#include "platform/widgets/twips.h"
 #include "screens/Var_2.h"
 #include "screens/screen_set.h"
 #include "support/scripted_random.h"

@@ -4,8 +4,8 @@
 
 #include "engine/choice_rules.h"
 #include "engine/module1.h"
-#include "platform/picture_check_box.h"
-#include "platform/picture_loading.h"
+#include "pictures/picture_loading.h"
+#include "platform/widgets/picture_check_box.h"
 #include "screens/Var_1gr.h"
 #include "screens/Var_1gr1.h"
 #include "screens/screen_set.h"

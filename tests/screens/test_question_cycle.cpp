@@ -4,7 +4,7 @@
 #include "screen_test_support.h"
 
 #include "engine/module1.h"
-#include "platform/circle_shape.h"
+#include "platform/widgets/circle_shape.h"
 #include "screens/Stp.h"
 #include "screens/question_screen.h"
 #include "screens/screen_set.h"

@@ -4,7 +4,7 @@
 
 #include "engine/choice_rules.h"
 #include "engine/module1.h"
-#include "platform/wrapping_check_box.h"
+#include "platform/widgets/wrapping_check_box.h"
 #include "screens/Var_1.h"
 #include "screens/screen_set.h"
 #include "support/scripted_random.h"

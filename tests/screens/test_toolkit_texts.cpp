@@ -1,6 +1,6 @@
 // Qt's own texts are Ukrainian in the program's application object, whatever the locale: the
 // context menu of every text box on every screen, the answer boxes and the question boxes.
-#include "platform/application_start.h"
+#include "platform/desktop/application_start.h"
 #include "screens/screen_set.h"
 
 #include <QAction>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/random_source.h"
+#include "platform/random/random_source.h"
 
 #include <deque>
 #include <initializer_list>

@@ -3,8 +3,8 @@
 // picture option is given by the description a screen reader speaks for it. Entry 50 draws
 // its wording, so every wording of it is listed.
 #include "engine/module1.h"
-#include "platform/picture_loading.h"
-#include "platform/random_source.h"
+#include "pictures/picture_loading.h"
+#include "platform/random/random_source.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

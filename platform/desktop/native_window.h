@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QMargins>
+#include <QPoint>
+#include <QtGlobal>
+
+#include <chrono>
+#include <memory>
+#include <optional>
+
+class QByteArray;
+class QWidget;
+
+// The few things about one top-level window that Qt does not offer, asked of the window
+// system itself. Only a window system built in (X11) has them; elsewhere there is none.
+class NativeWindow
+{
+public:
+    virtual ~NativeWindow() = default;
+
+    virtual quintptr windowId() const = 0;
+
+    // Close and move only: no resize, minimise or maximise, by function or by decoration.
+    virtual void setCloseAndMoveOnly() const = 0;
+    // Out of taskbars and pagers; read by the window manager when the window is mapped.
+    virtual void addSkipTaskbarAndPager() const = 0;
+    // The same asked of the window manager for a mapped window, which it may have dropped
+    // while the window was withdrawn and shown again at once.
+    virtual void requestSkipTaskbarAndPager() const = 0;
+    // The frame the window manager will draw, asked for before the window is mapped; nothing
+    // when no window manager answers within the wait.
+    virtual std::optional<QMargins> requestFrameExtents(std::chrono::milliseconds wait) const = 0;
+    // The state a window manager keeps for the window; Withdrawn also when there is none.
+    enum class WmState { Withdrawn, Normal, Iconic };
+    virtual WmState wmState() const = 0;
+    // Rolled up into its title bar, which some window managers call iconic too.
+    virtual bool shaded() const = 0;
+    virtual void map() const = 0;
+    // The client area's top left corner on the display, in the window system's pixels.
+    virtual std::optional<QPoint> position() const = 0;
+    virtual void moveTo(QPoint position) const = 0;
+
+    enum class Change { None, Mapped, Unmapped, Configured, Destroyed };
+    // What a native event that the toolkit passes on says happened to this window.
+    virtual Change structureChange(const QByteArray &eventType, const void *message) const = 0;
+};
+
+// The window's native side, once the toolkit has made its native window; null before that,
+// on a platform without one (offscreen) and where no window system is built in. Making one
+// costs a round trip, so keep it for the window's life.
+std::unique_ptr<NativeWindow> nativeWindowOf(const QWidget &window);

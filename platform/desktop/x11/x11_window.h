@@ -1,0 +1,58 @@
+#pragma once
+
+#include "platform/desktop/native_window.h"
+
+#include <array>
+#include <vector>
+
+struct xcb_connection_t;
+
+// The window's requests made straight to the X server Qt is connected to. Making one asks
+// the server for the names it uses and the window's root in one round trip.
+class X11Window final : public NativeWindow
+{
+public:
+    static std::unique_ptr<X11Window> of(const QWidget &window);
+
+    quintptr windowId() const override { return id; }
+
+    void setCloseAndMoveOnly() const override;
+    void addSkipTaskbarAndPager() const override;
+    void requestSkipTaskbarAndPager() const override;
+    std::optional<QMargins> requestFrameExtents(std::chrono::milliseconds wait) const override;
+    WmState wmState() const override;
+    bool shaded() const override;
+    void map() const override;
+    std::optional<QPoint> position() const override;
+    void moveTo(QPoint position) const override;
+    Change structureChange(const QByteArray &eventType, const void *message) const override;
+
+private:
+    // The names used here, whose X atoms are asked for once.
+    enum Name : std::size_t {
+        MotifHints,
+        NetWmState,
+        SkipTaskbar,
+        SkipPager,
+        Shaded,
+        FrameExtents,
+        RequestFrameExtents,
+        NetSupported,
+        IcccmState,
+        NameCount
+    };
+    using Atoms = std::array<unsigned, NameCount>;
+
+    X11Window(xcb_connection_t *connection, unsigned window, unsigned root, const Atoms &atoms)
+        : connection(connection), id(window), root(root), atoms(atoms)
+    {
+    }
+    unsigned atom(Name name) const { return atoms[name]; }
+    bool supportedByWindowManager(Name wanted) const;
+    std::vector<unsigned> netWmStates() const;
+
+    xcb_connection_t *connection;
+    unsigned id;
+    unsigned root;
+    Atoms atoms;
+};
