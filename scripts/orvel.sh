@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing from Debian's packages, builds, then runs the program or the tests.
-#   scripts/orvel.sh run    build and start the program
-#   scripts/orvel.sh test   build and run every test through ctest
+#   scripts/orvel.sh run      build and start the program
+#   scripts/orvel.sh test     build and run every test through ctest
+#   scripts/orvel.sh windows  build (once, into a cache) Qt for Windows with MinGW-w64
 set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -62,8 +63,15 @@ test)
     ASAN_SYMBOLIZER_PATH="/usr/lib/llvm-$llvm/bin/llvm-symbolizer" UBSAN_OPTIONS=print_stacktrace=1 \
         ctest --test-dir "$build" --output-on-failure --parallel "$(nproc)"
     ;;
+windows)
+    # Qt for Windows, from Debian's own source; the script prints its prefix last.
+    qt="$("$root/scripts/windows/qt.sh" | tail -n 1)"
+    echo "Qt for Windows: $qt"
+    # The program's cross build goes here: cmake with
+    # -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" -DCMAKE_PREFIX_PATH="$qt".
+    ;;
 *)
-    echo "usage: $0 run|test" >&2
+    echo "usage: $0 run|test|windows" >&2
     exit 2
     ;;
 esac
