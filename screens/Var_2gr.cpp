@@ -55,11 +55,6 @@ Var_2gr::Var_2gr(QWidget *parent)
     setTabOrder(Command2, Picture1);
 }
 
-void Var_2gr::variant_2gr()
-{
-    prepareQuestion();
-}
-
 void Var_2gr::prepareAnswerControls()
 {
     RunState &run = Module1::runState;

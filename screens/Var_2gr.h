@@ -14,8 +14,7 @@ class Var_2gr : public NumericScreen
 public:
     explicit Var_2gr(QWidget *parent = nullptr);
 
-    void variant_2gr();
-    void prepare() override { variant_2gr(); }
+    void variant_2gr() { prepare(); }
 
 protected:
     void prepareAnswerControls() override;

@@ -76,7 +76,7 @@ QuestionScreen::QuestionScreen(const std::array<int, 5> &designedShapeLefts,
     connect(Command2, &QPushButton::clicked, this, &QuestionScreen::onCommand2Clicked);
 }
 
-void QuestionScreen::prepareQuestion()
+void QuestionScreen::prepare()
 {
     const RunState &run = Module1::runState;
     drawAttemptIndicator();

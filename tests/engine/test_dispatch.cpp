@@ -59,24 +59,20 @@ private:
     int &deepest;
 };
 
-constexpr std::array allNames{ScreenName::Start,    ScreenName::St,      ScreenName::Var_1,
-                              ScreenName::Var_2,    ScreenName::Var_2gr, ScreenName::Var_1gr,
-                              ScreenName::Var_1gr1, ScreenName::Stp};
-
 class DispatchTest : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
         Module1::runState = RunState{};
-        for (ScreenName name : allNames)
+        for (ScreenName name : allScreens)
             Module1::registerScreen(name, &screen(name));
         screen(ScreenName::Start).current = ScreenState::Shown;
     }
 
     void TearDown() override
     {
-        for (ScreenName name : allNames)
+        for (ScreenName name : allScreens)
             Module1::registerScreen(name, nullptr);
         Module1::runState = RunState{};
     }
@@ -97,7 +93,7 @@ protected:
     int depth = 0;
     int deepest = 0;
     // In ScreenName order.
-    std::array<FakeScreen, 8> screens{
+    std::array<FakeScreen, screenCount> screens{
         FakeScreen{"Start", log, depth, deepest},    FakeScreen{"St", log, depth, deepest},
         FakeScreen{"Var_1", log, depth, deepest},    FakeScreen{"Var_2", log, depth, deepest},
         FakeScreen{"Var_2gr", log, depth, deepest},  FakeScreen{"Var_1gr", log, depth, deepest},
@@ -242,7 +238,7 @@ TEST_F(DispatchTest, UnregisteredScreensAreSkippedOnClose)
 
 TEST_F(DispatchTest, WithoutRegisteredScreensNothingHappens)
 {
-    for (ScreenName name : allNames)
+    for (ScreenName name : allScreens)
         Module1::registerScreen(name, nullptr);
 
     for (const qint16 kind : {BlockIntro, TextChoice, NumericAnswer, GraphAnswer, PictureList,

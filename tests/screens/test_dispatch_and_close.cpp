@@ -23,37 +23,11 @@
 #include <QTimer>
 
 #include <array>
+#include <utility>
 
 using namespace screen_test;
 
 namespace {
-
-constexpr std::array allScreens{ScreenName::Start,    ScreenName::St,      ScreenName::Var_1,
-                                ScreenName::Var_2,    ScreenName::Var_2gr, ScreenName::Var_1gr,
-                                ScreenName::Var_1gr1, ScreenName::Stp};
-
-ScreenFrame &create(ScreenSet &screens, ScreenName name)
-{
-    switch (name) {
-    case ScreenName::Start:
-        return screens.start();
-    case ScreenName::St:
-        return screens.st();
-    case ScreenName::Var_1:
-        return screens.var1();
-    case ScreenName::Var_2:
-        return screens.var2();
-    case ScreenName::Var_2gr:
-        return screens.var2gr();
-    case ScreenName::Var_1gr:
-        return screens.var1gr();
-    case ScreenName::Var_1gr1:
-        return screens.var1gr1();
-    case ScreenName::Stp:
-        break;
-    }
-    return screens.stp();
-}
 
 void pressButton(ScreenFrame &screen)
 {
@@ -70,14 +44,25 @@ private slots:
     void frame_data()
     {
         QTest::addColumn<ScreenName>("name");
-        for (const ScreenName name : allScreens)
-            QTest::addRow("%d", int(name)) << name;
+        QTest::addColumn<QString>("objectName");
+        const std::pair<ScreenName, const char *> rows[] = {
+            {ScreenName::Start, "Start"},       {ScreenName::St, "St"},
+            {ScreenName::Var_1, "Var_1"},       {ScreenName::Var_2, "Var_2"},
+            {ScreenName::Var_2gr, "Var_2gr"},   {ScreenName::Var_1gr, "Var_1gr"},
+            {ScreenName::Var_1gr1, "Var_1gr1"}, {ScreenName::Stp, "Stp"},
+        };
+        for (const auto &[name, objectName] : rows)
+            QTest::newRow(objectName) << name << QString::fromLatin1(objectName);
     }
 
     void frame()
     {
         QFETCH(ScreenName, name);
-        ScreenFrame &screen = create(*screens, name);
+        QFETCH(QString, objectName);
+        // The set hands out, and the engine knows, the screen of that name.
+        ScreenFrame &screen = screens->screen(name);
+        QCOMPARE(screen.objectName(), objectName);
+        QCOMPARE(Module1::screen(name), &screen);
         QCOMPARE(screen.windowTitle(), QStringLiteral("ORVEL TEST"));
         // A tool window stays out of the taskbar.
         QCOMPARE(screen.windowType(), Qt::Tool);

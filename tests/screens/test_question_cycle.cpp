@@ -35,14 +35,6 @@ public:
         setObjectName(QStringLiteral("Question"));
     }
 
-    void prepare() override
-    {
-        ++preparations;
-        resetsBeforePreparation = resets;
-        command1EnabledWhilePreparing = Command1->isEnabled();
-        prepareQuestion();
-    }
-
     bool verdict = false;
     int judged = 0;
     int resets = 0;
@@ -53,7 +45,12 @@ public:
     qint16 scriptPosWhileResetting = -1;
 
 protected:
-    void prepareAnswerControls() override {}
+    void prepareAnswerControls() override
+    {
+        ++preparations;
+        resetsBeforePreparation = resets;
+        command1EnabledWhilePreparing = Command1->isEnabled();
+    }
     bool judgeAnswer() override
     {
         ++judged;
