@@ -20,7 +20,8 @@ struct BlockEntry
     qint16 blockNumber;
 };
 
-constexpr std::array blockEntries{BlockEntry{10, 1}, BlockEntry{200, 2}, BlockEntry{300, 3}};
+constexpr std::array blockEntries{BlockEntry{firstScriptPosition, 1}, BlockEntry{200, 2},
+                                  BlockEntry{300, 3}};
 
 struct Option
 {

@@ -17,6 +17,9 @@ enum ScreenKind : qint16 {
     FinalResult = 10,
 };
 
+// The attempts a run grants for the whole test.
+inline constexpr quint8 grantedAttempts = 5;
+
 // Option slots 1 to optionSlots - 1 hold a choice entry's pool; slot 0 is never used.
 inline constexpr std::size_t optionSlots = 51;
 // A choice entry draws minShownCount to maxShownCount options out of a pool of minPoolSize to
@@ -26,7 +29,7 @@ inline constexpr qint16 maxPoolSize = 9;
 inline constexpr qint16 minShownCount = 3;
 inline constexpr qint16 maxShownCount = 5;
 
-// The whole state of one test run. The engine and the screens read and write it in place.
+// The whole state of one test run. The screens read it; only the engine writes it.
 struct RunState
 {
     qint16 scriptPos = 0;

@@ -1,11 +1,11 @@
 #include "screens/Var_2gr.h"
 
 #include "engine/module1.h"
+#include "engine/run_rules.h"
 #include "engine/text_rules.h"
 #include "platform/fonts.h"
 #include "platform/palette.h"
 #include "platform/picture_box.h"
-#include "platform/random_source.h"
 #include "platform/twips.h"
 
 #include <QLabel>
@@ -57,24 +57,19 @@ Var_2gr::Var_2gr(QWidget *parent)
 
 void Var_2gr::prepareAnswerControls()
 {
-    RunState &run = Module1::runState;
-    RandomSource &random = randomSource();
-    random.mixClock();
-    const int scale = drawWhole(random, 10);
+    const Module1::GraphProblem problem = Module1::drawGraphProblem();
     Picture1->clear();
-    random.mixClock();
-    const int speed = (drawWhole(random, 5) + 1) * 2;
-    drawChart(scale, speed);
+    drawChart(problem);
     // Unlike Var_2's, this unit label keeps its designed size; it is not fitted to the unit.
-    Label2->setText(run.unitText);
-    run.expectedAnswer = static_cast<float>(speed);
+    Label2->setText(Module1::runState.unitText);
 }
 
-void Var_2gr::drawChart(int scale, int speed)
+void Var_2gr::drawChart(const Module1::GraphProblem &problem)
 {
     // The origin (0 s, 0 m) sits at (500, 3500); a division is 500 twips either way.
+    const int speed = problem.speed;
     const int endHeight = 3500 - 250 * speed;
-    const bool large = scale >= 5;
+    const bool large = problem.largeScale();
     const int metresPerDivision = large ? 100 : 10;
     const int secondsPerDivision = large ? 10 : 1;
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/run_rules.h"
 #include "screens/numeric_screen.h"
 
 class PictureBox;
@@ -20,7 +21,7 @@ protected:
     void prepareAnswerControls() override;
 
 private:
-    void drawChart(int scale, int speed);
+    void drawChart(const Module1::GraphProblem &problem);
 
     QLabel *Label2 = nullptr;
     PictureBox *Picture1 = nullptr;

@@ -3,6 +3,7 @@
 #include "screen_test_support.h"
 
 #include "engine/module1.h"
+#include "engine/run_rules.h"
 #include "screens/St.h"
 #include "screens/Start.h"
 #include "screens/Stp.h"
@@ -131,8 +132,7 @@ private slots:
             Step{1001, -1, "Stp"},
             Step{1001, -1, "Stp"},
         };
-        Module1::runState.attemptsTotal = 5;
-        Module1::runState.attemptsLeft = 5;
+        Module1::beginRun();
         for (const Step &step : steps) {
             Module1::runState.scriptPos = step.entry;
             Module1::advanceScript();
@@ -172,10 +172,11 @@ private slots:
         QFETCH(QString, screen);
         QFETCH(bool, enterAnswers);
 
-        Module1::runState.attemptsTotal = 5;
+        Module1::beginRun();
         for (int arrival = 0; arrival < 2; ++arrival) {
             // The second time round, the question is asked again after a wrong answer.
-            Module1::runState.attemptsLeft = quint8(5 - arrival);
+            if (arrival > 0)
+                Module1::recordAnswer(false);
             Module1::runState.scriptPos = entry;
             Module1::advanceScript();
             if (kindOverride >= 0)

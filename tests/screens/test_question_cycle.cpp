@@ -4,6 +4,7 @@
 #include "screen_test_support.h"
 
 #include "engine/module1.h"
+#include "engine/run_rules.h"
 #include "platform/circle_shape.h"
 #include "screens/Stp.h"
 #include "screens/question_screen.h"
@@ -103,7 +104,7 @@ struct Rig
 // Puts the run at a script entry and lets the engine bring up its screen.
 void dispatchEntry(qint16 position, quint8 attemptsLeft)
 {
-    Module1::runState.attemptsTotal = 5;
+    Module1::beginRun();
     Module1::runState.attemptsLeft = attemptsLeft;
     Module1::runState.scriptPos = position;
     Module1::advanceScript();
