@@ -13,17 +13,12 @@
 
 namespace {
 
-// The Ukrainian form of a unit after a count: 1 секунда, 3 секунди, 5 секунд, 21 секунда.
-QString counted(int count, const char16_t *one, const char16_t *few, const char16_t *many)
+// A count and its unit: 1 секунда, 3 секунди, 5 секунд, 21 секунда.
+QString counted(int count, QStringView one, QStringView few, QStringView many)
 {
-    const int lastTwo = count % 100;
-    const int last = count % 10;
-    const char16_t *form = many;
-    if (last == 1 && lastTwo != 11)
-        form = one;
-    else if (last >= 2 && last <= 4 && (lastTwo < 12 || lastTwo > 14))
-        form = few;
-    return QString::number(count) + u' ' + QString::fromUtf16(form);
+    const PluralForm form = pluralForm(count);
+    const QStringView unit = form == PluralForm::One ? one : form == PluralForm::Few ? few : many;
+    return QString::number(count) + u' ' + unit.toString();
 }
 
 QString seconds(int count)
