@@ -32,9 +32,6 @@
 
 namespace {
 
-constexpr std::array allScreens{ScreenName::Start,    ScreenName::St,      ScreenName::Var_1,
-                                ScreenName::Var_2,    ScreenName::Var_2gr, ScreenName::Var_1gr,
-                                ScreenName::Var_1gr1, ScreenName::Stp};
 constexpr QSize windowSize{861, 508};
 constexpr double frameBudgetUs = 1e6 / 60;
 constexpr double ratioBudget = 3;

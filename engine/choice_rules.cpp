@@ -8,14 +8,16 @@
 BoxCaptions drawShownOptions(ShownCorrect &shownCorrect)
 {
     const RunState &state = Module1::runState;
-    std::array<qint16, 21> usedPicks{};
+    std::array<qint16, noneCaptionSlot + 1> usedPicks{};
     BoxCaptions boxCaptions;
-    boxCaptions[20] = noneOptionText;
+    boxCaptions[noneCaptionSlot] = noneOptionText;
 
     // The script never offers more boxes than pool options, but a pool too small or too large
     // for the tables must neither hang the draw nor read past them.
-    const int poolSize = std::clamp<int>(state.poolSize, 0, 50);
-    const int shownCount = std::clamp<int>(state.shownCount, 0, std::min(poolSize, 19));
+    constexpr int lastOptionSlot = optionSlots - 1;
+    constexpr int lastPickSlot = noneCaptionSlot - 1;
+    const int poolSize = std::clamp<int>(state.poolSize, 0, lastOptionSlot);
+    const int shownCount = std::clamp<int>(state.shownCount, 0, std::min(poolSize, lastPickSlot));
 
     RandomSource &random = randomSource();
     for (int i = 1; i <= shownCount; ++i) {
@@ -23,8 +25,8 @@ BoxCaptions drawShownOptions(ShownCorrect &shownCorrect)
         do {
             random.mixClock();
             pick = static_cast<qint16>(drawWhole(random, poolSize) + 1);
-        } while (std::find(usedPicks.begin() + 1, usedPicks.begin() + 20, pick) !=
-                 usedPicks.begin() + 20);
+        } while (std::find(usedPicks.begin() + 1, usedPicks.begin() + noneCaptionSlot, pick) !=
+                 usedPicks.begin() + noneCaptionSlot);
 
         const auto slot = static_cast<std::size_t>(pick);
         usedPicks[static_cast<std::size_t>(i)] = pick;
@@ -40,7 +42,7 @@ bool judgeChoiceAnswer(const BoxChecks &checked, const ShownCorrect &shownCorrec
     // the box that says none of the options is right is never read.
     const qint16 shownCount = Module1::runState.shownCount;
     int mistakeCount = 0;
-    for (std::size_t box = 1; box <= 5; ++box) {
+    for (std::size_t box = 1; box < checked.size(); ++box) {
         const bool counts = box <= 2 || shownCount >= static_cast<qint16>(box);
         if (counts && (checked[box] ? 1 : 0) != shownCorrect[box])
             ++mistakeCount;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/run_state.h"
+
 #include <QString>
 #include <QtGlobal>
 
@@ -12,11 +14,13 @@ inline const QString noneOptionText =
     QStringLiteral("Серед запропонованих відповідей правильної відповіді немає");
 
 // Per screen: slot i holds the correct flag of the option shown in box i (1..shownCount).
-using ShownCorrect = std::array<qint16, 51>;
-// Slots 1..shownCount hold the drawn option texts, slot 20 holds noneOptionText.
-using BoxCaptions = std::array<QString, 21>;
-// Checked state of boxes 1..5 (slot 0 unused).
-using BoxChecks = std::array<bool, 6>;
+using ShownCorrect = std::array<qint16, optionSlots>;
+// The caption slot of noneOptionText; the slots below it can hold drawn options.
+inline constexpr std::size_t noneCaptionSlot = 20;
+// Slots 1..shownCount hold the drawn option texts, slot noneCaptionSlot holds noneOptionText.
+using BoxCaptions = std::array<QString, noneCaptionSlot + 1>;
+// Checked state of boxes 1..maxShownCount (slot 0 unused).
+using BoxChecks = std::array<bool, maxShownCount + 1>;
 
 // Draws Module1::runState.shownCount distinct options from the pool in random order, writing
 // their correct flags into shownCorrect.

@@ -1,5 +1,6 @@
 #include "engine/module1.h"
 
+#include <algorithm>
 #include <array>
 
 namespace Module1 {
@@ -8,7 +9,7 @@ RunState runState;
 
 namespace {
 
-std::array<ScreenPort *, 8> ports{};
+std::array<ScreenPort *, screenCount> ports{};
 
 ScreenPort *port(ScreenName name)
 {
@@ -41,51 +42,48 @@ void hide(ScreenName name)
         screen->hide();
 }
 
+// The screen that each kind of script entry names.
+struct Route
+{
+    qint16 kind;
+    ScreenName screen;
+    // The chart is drawn onto the visible screen, so that one is shown first.
+    bool shownBeforePrepared = false;
+};
+
+constexpr std::array routes{
+    Route{BlockIntro, ScreenName::St},       Route{TextChoice, ScreenName::Var_1},
+    Route{NumericAnswer, ScreenName::Var_2}, Route{GraphAnswer, ScreenName::Var_2gr, true},
+    Route{PictureList, ScreenName::Var_1gr}, Route{PictureGrid, ScreenName::Var_1gr1},
+    Route{FinalResult, ScreenName::Stp},
+};
+
+void showThenPrepare(ScreenName name)
+{
+    hideAllScreens();
+    show(name);
+    prepare(name);
+}
+
 } // namespace
 
 void showCurrentScreen()
 {
-    using enum ScreenName;
-    const auto fillHideShow = [](ScreenName name) {
-        prepare(name);
-        hideAllScreens();
-        show(name);
-    };
-    switch (runState.screenKind) {
-    case BlockIntro:
-        fillHideShow(St);
-        break;
-    case TextChoice:
-        fillHideShow(Var_1);
-        break;
-    case NumericAnswer:
-        fillHideShow(Var_2);
-        break;
-    case GraphAnswer:
-        // The chart is drawn onto the visible screen, so this one is shown first.
-        hideAllScreens();
-        show(Var_2gr);
-        prepare(Var_2gr);
-        break;
-    case PictureList:
-        fillHideShow(Var_1gr);
-        break;
-    case PictureGrid:
-        fillHideShow(Var_1gr1);
-        break;
-    case FinalResult:
-        fillHideShow(Stp);
-        break;
-    default:
-        break;
+    const auto route = std::ranges::find(routes, runState.screenKind, &Route::kind);
+    if (route == routes.end())
+        return;
+    if (route->shownBeforePrepared) {
+        showThenPrepare(route->screen);
+        return;
     }
+    prepare(route->screen);
+    hideAllScreens();
+    show(route->screen);
 }
 
 void showFailedTest()
 {
-    hideAllScreens();
-    show(ScreenName::Stp);
-    prepare(ScreenName::Stp);
+    showThenPrepare(ScreenName::Stp);
 }
 
 void hideAllScreens()

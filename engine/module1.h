@@ -8,6 +8,9 @@ namespace Module1 {
 
 extern RunState runState;
 
+// The script's first entry, where every run starts.
+inline constexpr qint16 firstScriptPosition = 10;
+
 // Scans the script from scriptPos to the first entry and loads it into runState.
 void advanceScript();
 // Prepares and shows the screen that runState.screenKind names, hiding the others.

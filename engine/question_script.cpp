@@ -20,7 +20,8 @@ struct BlockEntry
     qint16 blockNumber;
 };
 
-constexpr std::array blockEntries{BlockEntry{10, 1}, BlockEntry{200, 2}, BlockEntry{300, 3}};
+constexpr std::array blockEntries{BlockEntry{firstScriptPosition, 1}, BlockEntry{200, 2},
+                                  BlockEntry{300, 3}};
 
 struct Option
 {
@@ -35,7 +36,7 @@ struct ChoiceEntry
     qint16 poolSize;
     qint16 shownCount;
     QStringView question;
-    std::array<Option, 9> options; // the first poolSize form the pool
+    std::array<Option, maxPoolSize> options; // the first poolSize form the pool
 };
 
 // Texts that several entries offer.
@@ -267,11 +268,12 @@ constexpr std::array<ChoiceEntry, 19> choiceEntries{{
                   {u"Космічний корабель, що сідає на поверхню Місяця", 0}}}},
 }};
 
-// Every choice screen shows 3 to 5 boxes out of a pool of at most 9.
+// Every choice entry keeps to the pool and shown limits, and no option stands beyond its pool.
 static_assert(std::ranges::all_of(choiceEntries, [](const ChoiceEntry &entry) {
     const auto beyondPool = entry.options.begin() + entry.poolSize;
-    return entry.shownCount >= 3 && entry.shownCount <= entry.poolSize && entry.shownCount <= 5 &&
-           entry.poolSize <= 9 &&
+    return entry.poolSize >= minPoolSize && entry.poolSize <= maxPoolSize &&
+           entry.shownCount >= minShownCount && entry.shownCount <= maxShownCount &&
+           entry.shownCount <= entry.poolSize &&
            std::all_of(beyondPool, entry.options.end(),
                        [](const Option &option) { return option.text.isNull(); });
 }));

@@ -4,6 +4,7 @@
 #include <QtGlobal>
 
 #include <array>
+#include <cstddef>
 
 // The screen that a script entry names.
 enum ScreenKind : qint16 {
@@ -16,7 +17,19 @@ enum ScreenKind : qint16 {
     FinalResult = 10,
 };
 
-// The whole state of one test run. The engine and the screens read and write it in place.
+// The attempts a run grants for the whole test.
+inline constexpr quint8 grantedAttempts = 5;
+
+// Option slots 1 to optionSlots - 1 hold a choice entry's pool; slot 0 is never used.
+inline constexpr std::size_t optionSlots = 51;
+// A choice entry draws minShownCount to maxShownCount options out of a pool of minPoolSize to
+// maxPoolSize.
+inline constexpr qint16 minPoolSize = 3;
+inline constexpr qint16 maxPoolSize = 9;
+inline constexpr qint16 minShownCount = 3;
+inline constexpr qint16 maxShownCount = 5;
+
+// The whole state of one test run. The screens read it; only the engine writes it.
 struct RunState
 {
     qint16 scriptPos = 0;
@@ -24,8 +37,8 @@ struct RunState
     QString questionText;
     // Slots 1 to poolSize hold the current entry's options; slot 0 is never used, and slots
     // above poolSize keep what an earlier entry left there.
-    std::array<QString, 51> optionTexts;
-    std::array<quint8, 51> optionCorrect{};
+    std::array<QString, optionSlots> optionTexts;
+    std::array<quint8, optionSlots> optionCorrect{};
     qint16 poolSize = 0;
     qint16 shownCount = 0;
     float expectedAnswer = 0;

@@ -1,9 +1,22 @@
 #pragma once
 
+#include <array>
+#include <cstddef>
+
 // The engine's only view of a screen. The screens layer registers one port per screen; the
 // engine prepares, shows, hides and closes screens through it and never sees a widget.
 
 enum class ScreenName { Start, St, Var_1, Var_2, Var_2gr, Var_1gr, Var_1gr1, Stp };
+
+inline constexpr std::size_t screenCount = static_cast<std::size_t>(ScreenName::Stp) + 1;
+
+// The eight screens in the order of ScreenName, for what is done to each alike.
+inline constexpr std::array<ScreenName, screenCount> allScreens = [] {
+    std::array<ScreenName, screenCount> names{};
+    for (std::size_t i = 0; i < screenCount; ++i)
+        names[i] = static_cast<ScreenName>(i);
+    return names;
+}();
 
 enum class ScreenState { Hidden, Shown, Closing, Closed };
 

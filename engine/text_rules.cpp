@@ -1,5 +1,7 @@
 #include "engine/text_rules.h"
 
+#include "engine/run_state.h"
+
 QString formatNumber(double value)
 {
     // 'g' with 15 significant digits gives whole numbers without "." or exponent for every
@@ -8,11 +10,28 @@ QString formatNumber(double value)
     return (value < 0 ? QStringLiteral("-") : QStringLiteral(" ")) + digits;
 }
 
+PluralForm pluralForm(int count)
+{
+    const int lastTwo = count % 100;
+    const int last = count % 10;
+    if (last == 1 && lastTwo != 11)
+        return PluralForm::One;
+    if (last >= 2 && last <= 4 && (lastTwo < 12 || lastTwo > 14))
+        return PluralForm::Few;
+    return PluralForm::Many;
+}
+
 QString attemptWord(int count, const QString &singular)
 {
-    if (count == 1)
+    // The word has always read "спроби" after counts that no run shows.
+    const bool shown = count >= 1 && count <= grantedAttempts;
+    switch (shown ? pluralForm(count) : PluralForm::Few) {
+    case PluralForm::One:
         return singular;
-    if (count == 5)
-        return QStringLiteral("спроб");
-    return QStringLiteral("спроби");
+    case PluralForm::Few:
+        return QStringLiteral("спроби");
+    case PluralForm::Many:
+        break;
+    }
+    return QStringLiteral("спроб");
 }

@@ -1,6 +1,7 @@
 #include "screens/St.h"
 
 #include "engine/module1.h"
+#include "engine/run_rules.h"
 #include "engine/text_rules.h"
 #include "platform/widgets/controls.h"
 #include "platform/widgets/twips.h"
@@ -44,7 +45,7 @@ void St::St_1()
 
 void St::onCommand1Clicked()
 {
-    ++Module1::runState.scriptPos;
+    Module1::leaveBlockEntry();
     Module1::advanceScript();
     Module1::showCurrentScreen();
     // The dispatch has hidden this screen already; the handler hides it once more, as it

@@ -1,6 +1,7 @@
 #include "screens/Start.h"
 
 #include "engine/module1.h"
+#include "engine/run_rules.h"
 #include "engine/text_rules.h"
 #include "platform/widgets/controls.h"
 #include "platform/widgets/twips.h"
@@ -12,10 +13,8 @@ Start::Start(QWidget *parent) : ScreenFrame(parent)
 {
     setObjectName(QStringLiteral("Start"));
 
-    RunState &run = Module1::runState;
-    run.attemptsTotal = 5;
-    run.attemptsLeft = run.attemptsTotal;
-    run.scriptPos = 10;
+    Module1::beginRun();
+    const RunState &run = Module1::runState;
 
     Label1 = centredLabel(this, QStringLiteral("Label1"), twipsRect(1080, 720, 10575, 2655), 15.75);
     Label1->setText(

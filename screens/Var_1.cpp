@@ -16,11 +16,6 @@ Var_1::Var_1(QWidget *parent) : ChoiceScreen(boxPlaces, DefaultButton::Command1,
     setObjectName(QStringLiteral("Var_1"));
 }
 
-void Var_1::variant_1()
-{
-    prepareQuestion();
-}
-
 void Var_1::showOption(WrappingCheckBox &box, const QString &text)
 {
     box.setText(text);

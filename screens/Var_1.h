@@ -10,8 +10,7 @@ class Var_1 : public ChoiceScreen<WrappingCheckBox>
 public:
     explicit Var_1(QWidget *parent = nullptr);
 
-    void variant_1();
-    void prepare() override { variant_1(); }
+    void variant_1() { prepare(); }
 
 protected:
     void showOption(WrappingCheckBox &box, const QString &text) override;

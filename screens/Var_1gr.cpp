@@ -12,8 +12,3 @@ Var_1gr::Var_1gr(QWidget *parent) : PictureChoiceScreen(boxPlaces, DefaultButton
 {
     setObjectName(QStringLiteral("Var_1gr"));
 }
-
-void Var_1gr::variant_1gr()
-{
-    prepareQuestion();
-}

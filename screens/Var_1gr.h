@@ -10,6 +10,5 @@ class Var_1gr : public PictureChoiceScreen
 public:
     explicit Var_1gr(QWidget *parent = nullptr);
 
-    void variant_1gr();
-    void prepare() override { variant_1gr(); }
+    void variant_1gr() { prepare(); }
 };

@@ -25,8 +25,3 @@ Var_1gr1::Var_1gr1(QWidget *parent)
         });
     }
 }
-
-void Var_1gr1::variant_1gr1()
-{
-    prepareQuestion();
-}

@@ -10,6 +10,5 @@ class Var_1gr1 : public PictureChoiceScreen
 public:
     explicit Var_1gr1(QWidget *parent = nullptr);
 
-    void variant_1gr1();
-    void prepare() override { variant_1gr1(); }
+    void variant_1gr1() { prepare(); }
 };

@@ -12,11 +12,6 @@ Var_2::Var_2(QWidget *parent)
     Label3 = addUnitLabel(QStringLiteral("Label3"));
 }
 
-void Var_2::variant_2()
-{
-    prepareQuestion();
-}
-
 void Var_2::prepareAnswerControls()
 {
     Label3->setText(Module1::runState.unitText);

@@ -12,8 +12,7 @@ class Var_2 : public NumericScreen
 public:
     explicit Var_2(QWidget *parent = nullptr);
 
-    void variant_2();
-    void prepare() override { variant_2(); }
+    void variant_2() { prepare(); }
 
 protected:
     void prepareAnswerControls() override;

@@ -1,8 +1,8 @@
 #include "screens/Var_2gr.h"
 
 #include "engine/module1.h"
+#include "engine/run_rules.h"
 #include "engine/text_rules.h"
-#include "platform/random/random_source.h"
 #include "platform/widgets/fonts.h"
 #include "platform/widgets/palette.h"
 #include "platform/widgets/picture_box.h"
@@ -13,17 +13,12 @@
 
 namespace {
 
-// The Ukrainian form of a unit after a count: 1 секунда, 3 секунди, 5 секунд, 21 секунда.
-QString counted(int count, const char16_t *one, const char16_t *few, const char16_t *many)
+// A count and its unit: 1 секунда, 3 секунди, 5 секунд, 21 секунда.
+QString counted(int count, QStringView one, QStringView few, QStringView many)
 {
-    const int lastTwo = count % 100;
-    const int last = count % 10;
-    const char16_t *form = many;
-    if (last == 1 && lastTwo != 11)
-        form = one;
-    else if (last >= 2 && last <= 4 && (lastTwo < 12 || lastTwo > 14))
-        form = few;
-    return QString::number(count) + u' ' + QString::fromUtf16(form);
+    const PluralForm form = pluralForm(count);
+    const QStringView unit = form == PluralForm::One ? one : form == PluralForm::Few ? few : many;
+    return QString::number(count) + u' ' + unit.toString();
 }
 
 QString seconds(int count)
@@ -55,31 +50,21 @@ Var_2gr::Var_2gr(QWidget *parent)
     setTabOrder(Command2, Picture1);
 }
 
-void Var_2gr::variant_2gr()
-{
-    prepareQuestion();
-}
-
 void Var_2gr::prepareAnswerControls()
 {
-    RunState &run = Module1::runState;
-    RandomSource &random = randomSource();
-    random.mixClock();
-    const int scale = drawWhole(random, 10);
+    const Module1::GraphProblem problem = Module1::drawGraphProblem();
     Picture1->clear();
-    random.mixClock();
-    const int speed = (drawWhole(random, 5) + 1) * 2;
-    drawChart(scale, speed);
+    drawChart(problem);
     // Unlike Var_2's, this unit label keeps its designed size; it is not fitted to the unit.
-    Label2->setText(run.unitText);
-    run.expectedAnswer = static_cast<float>(speed);
+    Label2->setText(Module1::runState.unitText);
 }
 
-void Var_2gr::drawChart(int scale, int speed)
+void Var_2gr::drawChart(const Module1::GraphProblem &problem)
 {
     // The origin (0 s, 0 m) sits at (500, 3500); a division is 500 twips either way.
+    const int speed = problem.speed;
     const int endHeight = 3500 - 250 * speed;
-    const bool large = scale >= 5;
+    const bool large = problem.largeScale();
     const int metresPerDivision = large ? 100 : 10;
     const int secondsPerDivision = large ? 10 : 1;
 

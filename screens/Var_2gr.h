@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/run_rules.h"
 #include "screens/numeric_screen.h"
 
 class PictureBox;
@@ -14,14 +15,13 @@ class Var_2gr : public NumericScreen
 public:
     explicit Var_2gr(QWidget *parent = nullptr);
 
-    void variant_2gr();
-    void prepare() override { variant_2gr(); }
+    void variant_2gr() { prepare(); }
 
 protected:
     void prepareAnswerControls() override;
 
 private:
-    void drawChart(int scale, int speed);
+    void drawChart(const Module1::GraphProblem &problem);
 
     QLabel *Label2 = nullptr;
     PictureBox *Picture1 = nullptr;

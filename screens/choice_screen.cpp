@@ -14,7 +14,7 @@ namespace {
 // The counts that the box layout knows; the script stays within them.
 bool isLaidOutCount(qint16 shownCount)
 {
-    return shownCount >= 2 && shownCount <= 5;
+    return shownCount >= 2 && shownCount <= maxShownCount;
 }
 
 } // namespace
@@ -41,7 +41,7 @@ ChoiceScreen<Box>::ChoiceScreen(const BoxPlaces &places, DefaultButton defaultBu
 template <class Box> void ChoiceScreen<Box>::prepareAnswerControls()
 {
     const BoxCaptions captions = drawShownOptions(shownCorrect);
-    for (std::size_t i = 0; i < 5; ++i)
+    for (std::size_t i = 0; i < maxShownCount; ++i)
         showOption(*Check[i], captions[i + 1]);
     for (Box *box : Check)
         box->setChecked(false);

@@ -1,11 +1,12 @@
 #include "screens/question_screen.h"
 
 #include "engine/module1.h"
-#include "platform/access/screen_reader.h"
+#include "engine/run_rules.h"
 #include "platform/widgets/circle_shape.h"
 #include "platform/widgets/controls.h"
 #include "platform/widgets/fonts.h"
 #include "platform/widgets/palette.h"
+#include "platform/access/screen_reader.h"
 #include "platform/widgets/twips.h"
 
 #include <QLabel>
@@ -76,7 +77,7 @@ QuestionScreen::QuestionScreen(const std::array<int, 5> &designedShapeLefts,
     connect(Command2, &QPushButton::clicked, this, &QuestionScreen::onCommand2Clicked);
 }
 
-void QuestionScreen::prepareQuestion()
+void QuestionScreen::prepare()
 {
     const RunState &run = Module1::runState;
     drawAttemptIndicator();
@@ -127,21 +128,13 @@ void QuestionScreen::showQuestion(const QString &text)
 
 void QuestionScreen::applyAnswerOutcome(bool correct)
 {
-    RunState &run = Module1::runState;
+    // The verdict shows before the run moves on, and so before a lost test brings up Stp.
     QPalette verdict = Label1->palette();
-    if (correct) {
-        verdict.setColor(QPalette::WindowText, ScreenColour::verdictCorrect);
-        Label1->setPalette(verdict);
-        Label1->setText(QStringLiteral("Правильно"));
-        ++run.scriptPos;
-    } else {
-        verdict.setColor(QPalette::WindowText, ScreenColour::verdictWrong);
-        Label1->setPalette(verdict);
-        Label1->setText(QStringLiteral("Помилка"));
-        --run.attemptsLeft;
-        if (run.attemptsLeft == 0)
-            Module1::showFailedTest();
-    }
+    verdict.setColor(QPalette::WindowText,
+                     correct ? ScreenColour::verdictCorrect : ScreenColour::verdictWrong);
+    Label1->setPalette(verdict);
+    Label1->setText(correct ? QStringLiteral("Правильно") : QStringLiteral("Помилка"));
+    Module1::recordAnswer(correct);
     Command1->setEnabled(false);
     Command2->setEnabled(true);
     announceInWindow(this, Label1->text());
@@ -149,8 +142,7 @@ void QuestionScreen::applyAnswerOutcome(bool correct)
 
 void QuestionScreen::onCommand1Clicked()
 {
-    // No answer is taken once the attempts are gone.
-    if (Module1::runState.attemptsLeft == 0)
+    if (!Module1::acceptsAnswers())
         return;
     applyAnswerOutcome(judgeAnswer());
 }

@@ -21,6 +21,10 @@ public:
     // Where the circles stand, in twips, once the indicator has been drawn.
     static constexpr std::array<int, 5> indicatorLefts{9960, 10440, 10920, 11400, 11880};
 
+    // The body of every question screen's prepare procedure: the circles first, the question,
+    // the screen's own part, "Далі" off last, then the focus where the pupil answers.
+    void prepare() final;
+
 protected:
     enum class DefaultButton { Command1, None };
     enum class QuestionLines { Wrapped, Single };
@@ -29,9 +33,6 @@ protected:
     QuestionScreen(const std::array<int, 5> &designedShapeLefts, DefaultButton defaultButton,
                    QuestionLines questionLines, QWidget *parent = nullptr);
 
-    // The body of every prepare procedure: the circles first, the question, the screen's own
-    // part, "Далі" off last, then the focus where the pupil answers.
-    void prepareQuestion();
     // What follows every verdict.
     void applyAnswerOutcome(bool correct);
     // Text1.

@@ -2,23 +2,15 @@
 
 #include "engine/module1.h"
 
-namespace {
-
-constexpr std::array allNames{ScreenName::Start,    ScreenName::St,      ScreenName::Var_1,
-                              ScreenName::Var_2,    ScreenName::Var_2gr, ScreenName::Var_1gr,
-                              ScreenName::Var_1gr1, ScreenName::Stp};
-
-} // namespace
-
 ScreenSet::ScreenSet()
 {
-    for (const ScreenName name : allNames)
+    for (const ScreenName name : allScreens)
         Module1::registerScreen(name, &screen(name));
 }
 
 ScreenSet::~ScreenSet()
 {
-    for (const ScreenName name : allNames) {
+    for (const ScreenName name : allScreens) {
         if (Module1::screen(name) == &screen(name))
             Module1::registerScreen(name, nullptr);
     }
@@ -26,23 +18,5 @@ ScreenSet::~ScreenSet()
 
 ScreenFrame &ScreenSet::screen(ScreenName name)
 {
-    switch (name) {
-    case ScreenName::Start:
-        return startScreen;
-    case ScreenName::St:
-        return stScreen;
-    case ScreenName::Var_1:
-        return var1Screen;
-    case ScreenName::Var_2:
-        return var2Screen;
-    case ScreenName::Var_2gr:
-        return var2grScreen;
-    case ScreenName::Var_1gr:
-        return var1grScreen;
-    case ScreenName::Var_1gr1:
-        return var1gr1Screen;
-    case ScreenName::Stp:
-        break;
-    }
-    return stpScreen;
+    return *byName[static_cast<std::size_t>(name)];
 }

@@ -11,6 +11,8 @@
 #include "screens/Var_2.h"
 #include "screens/Var_2gr.h"
 
+#include <array>
+
 // Owns the eight screens for the whole run and registers each with the engine. Start is made
 // first: as it loads, it sets up the run. No press made on one screen acts on the next.
 class ScreenSet
@@ -42,4 +44,8 @@ private:
     Var_1gr var1grScreen;
     Var_1gr1 var1gr1Screen;
     Stp stpScreen;
+    // The screens in the order of ScreenName.
+    const std::array<ScreenFrame *, screenCount> byName{
+        &startScreen,  &stScreen,     &var1Screen,    &var2Screen,
+        &var2grScreen, &var1grScreen, &var1gr1Screen, &stpScreen};
 };

@@ -18,7 +18,7 @@ void setPool(qint16 poolSize, qint16 shownCount)
 {
     runState.poolSize = poolSize;
     runState.shownCount = shownCount;
-    for (std::size_t p = 1; p <= 50; ++p) {
+    for (std::size_t p = 1; p < optionSlots; ++p) {
         runState.optionTexts[p] = QStringLiteral("option %1").arg(p);
         runState.optionCorrect[p] = p % 2;
     }
@@ -88,8 +88,9 @@ TEST_F(OptionDrawTest, APoolSmallerThanTheSelectionEndsAfterThePool)
 TEST(OptionDrawWithTheBuiltInSource, EveryDrawShowsDistinctPoolOptions)
 {
     runState = RunState{};
-    for (qint16 poolSize = 3; poolSize <= 9; ++poolSize) {
-        for (qint16 shownCount = 3; shownCount <= std::min<qint16>(5, poolSize); ++shownCount) {
+    for (qint16 poolSize = minPoolSize; poolSize <= maxPoolSize; ++poolSize) {
+        for (qint16 shownCount = minShownCount; shownCount <= std::min(maxShownCount, poolSize);
+             ++shownCount) {
             SCOPED_TRACE(testing::Message() << poolSize << " of " << shownCount);
             setPool(poolSize, shownCount);
             std::set<int> everShown;

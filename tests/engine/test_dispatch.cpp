@@ -1,112 +1,19 @@
 #include "engine/module1.h"
 
+#include "fake_screens.h"
+
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <array>
 #include <string>
-#include <vector>
 
 namespace {
 
-using Log = std::vector<std::string>;
-
-// A screen that records what the engine asks of it. Its close runs a close handler the way
-// every real screen does: it calls closeAllScreens while it is closing.
-class FakeScreen final : public ScreenPort
-{
-public:
-    FakeScreen(std::string name, Log &log, int &depth, int &deepest)
-        : name(std::move(name)), log(log), depth(depth), deepest(deepest)
-    {
-    }
-
-    ScreenState state() const override { return current; }
-
-    void prepare() override { log.push_back("prepare " + name); }
-
-    void show() override
-    {
-        log.push_back("show " + name);
-        current = ScreenState::Shown;
-    }
-
-    void hide() override
-    {
-        log.push_back("hide " + name);
-        current = ScreenState::Hidden;
-    }
-
-    void close() override
-    {
-        log.push_back("close " + name);
-        ++closeHandlerRuns;
-        current = ScreenState::Closing;
-        deepest = std::max(deepest, ++depth);
-        Module1::closeAllScreens();
-        --depth;
-        current = ScreenState::Closed;
-        log.push_back("closed " + name);
-    }
-
-    const std::string name;
-    ScreenState current = ScreenState::Hidden;
-    int closeHandlerRuns = 0;
-
-private:
-    Log &log;
-    int &depth;
-    int &deepest;
-};
-
-constexpr std::array allNames{ScreenName::Start,    ScreenName::St,      ScreenName::Var_1,
-                              ScreenName::Var_2,    ScreenName::Var_2gr, ScreenName::Var_1gr,
-                              ScreenName::Var_1gr1, ScreenName::Stp};
-
-class DispatchTest : public ::testing::Test
+class DispatchTest : public ::testing::Test, protected FakeScreens
 {
 protected:
-    void SetUp() override
-    {
-        Module1::runState = RunState{};
-        for (ScreenName name : allNames)
-            Module1::registerScreen(name, &screen(name));
-        screen(ScreenName::Start).current = ScreenState::Shown;
-    }
-
-    void TearDown() override
-    {
-        for (ScreenName name : allNames)
-            Module1::registerScreen(name, nullptr);
-        Module1::runState = RunState{};
-    }
-
-    FakeScreen &screen(ScreenName name) { return screens[static_cast<std::size_t>(name)]; }
-
-    std::vector<std::string> shownScreens() const
-    {
-        std::vector<std::string> shown;
-        for (const FakeScreen &s : screens) {
-            if (s.current == ScreenState::Shown)
-                shown.push_back(s.name);
-        }
-        return shown;
-    }
-
-    Log log;
-    int depth = 0;
-    int deepest = 0;
-    // In ScreenName order.
-    std::array<FakeScreen, 8> screens{
-        FakeScreen{"Start", log, depth, deepest},    FakeScreen{"St", log, depth, deepest},
-        FakeScreen{"Var_1", log, depth, deepest},    FakeScreen{"Var_2", log, depth, deepest},
-        FakeScreen{"Var_2gr", log, depth, deepest},  FakeScreen{"Var_1gr", log, depth, deepest},
-        FakeScreen{"Var_1gr1", log, depth, deepest}, FakeScreen{"Stp", log, depth, deepest},
-    };
+    void SetUp() override { Module1::runState = RunState{}; }
+    void TearDown() override { Module1::runState = RunState{}; }
 };
-
-const Log hidesInOrder{"hide St",      "hide Start",    "hide Var_1",  "hide Var_2",
-                       "hide Var_1gr", "hide Var_1gr1", "hide Var_2gr"};
 
 Log prepareHideShow(const std::string &name)
 {
@@ -242,7 +149,7 @@ TEST_F(DispatchTest, UnregisteredScreensAreSkippedOnClose)
 
 TEST_F(DispatchTest, WithoutRegisteredScreensNothingHappens)
 {
-    for (ScreenName name : allNames)
+    for (ScreenName name : allScreens)
         Module1::registerScreen(name, nullptr);
 
     for (const qint16 kind : {BlockIntro, TextChoice, NumericAnswer, GraphAnswer, PictureList,

@@ -1,4 +1,5 @@
 #include "engine/module1.h"
+#include "engine/run_rules.h"
 
 #include "engine_test.h"
 #include "qt_printers.h"
@@ -381,7 +382,7 @@ TEST_F(ScriptTest, ChoiceEntriesLoadTheirQuestionsAndPools)
 TEST_F(ScriptTest, AFaultlessRunVisitsEveryEntryInOrder)
 {
     random.feed({0.5, 0.5, 0.5, 0.5, 0.5, 0.5, 0.5, 0.5, 0.5, 0.5});
-    runState.scriptPos = 10;
+    Module1::beginRun();
     std::vector<int> visited;
     for (int step = 0; step < 40; ++step) {
         Module1::advanceScript();

@@ -42,6 +42,26 @@ TEST(FormatNumber, WritesAPointUnderACommaLocale)
     EXPECT_EQ(formatNumber(12345), QStringLiteral(" 12345"));
 }
 
+struct PluralCase
+{
+    int count;
+    PluralForm form;
+};
+
+TEST(PluralForm, FollowsTheLastDigitsOfTheCount)
+{
+    using enum PluralForm;
+    const PluralCase cases[] = {
+        {1, One},   {21, One},   {101, One},  {2, Few},    {3, Few},   {4, Few},   {22, Few},
+        {34, Few},  {122, Few},  {0, Many},   {5, Many},   {10, Many}, {11, Many}, {12, Many},
+        {14, Many}, {111, Many}, {112, Many}, {500, Many}, {-1, Many},
+    };
+    for (const auto &[count, form] : cases) {
+        SCOPED_TRACE(count);
+        EXPECT_EQ(pluralForm(count), form);
+    }
+}
+
 struct WordCase
 {
     int count;

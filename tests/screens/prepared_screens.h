@@ -7,6 +7,7 @@
 #include "support/scripted_random.h"
 
 #include "engine/module1.h"
+#include "engine/run_rules.h"
 #include "screens/Start.h"
 #include "screens/screen_frame.h"
 #include "screens/screen_set.h"
@@ -284,7 +285,7 @@ inline void addChartDrawRows()
 // The script's graph entry on show, its chart drawn with both draws chartDraw.
 inline ScreenFrame &showChart(double chartDraw)
 {
-    setAttempts(5);
+    Module1::beginRun();
     loadEntry(360, 0);
     return showLoaded({chartDraw, chartDraw});
 }

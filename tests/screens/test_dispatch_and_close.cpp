@@ -3,6 +3,7 @@
 #include "screen_test_support.h"
 
 #include "engine/module1.h"
+#include "engine/run_rules.h"
 #include "screens/St.h"
 #include "screens/Start.h"
 #include "screens/Stp.h"
@@ -23,37 +24,11 @@
 #include <QTimer>
 
 #include <array>
+#include <utility>
 
 using namespace screen_test;
 
 namespace {
-
-constexpr std::array allScreens{ScreenName::Start,    ScreenName::St,      ScreenName::Var_1,
-                                ScreenName::Var_2,    ScreenName::Var_2gr, ScreenName::Var_1gr,
-                                ScreenName::Var_1gr1, ScreenName::Stp};
-
-ScreenFrame &create(ScreenSet &screens, ScreenName name)
-{
-    switch (name) {
-    case ScreenName::Start:
-        return screens.start();
-    case ScreenName::St:
-        return screens.st();
-    case ScreenName::Var_1:
-        return screens.var1();
-    case ScreenName::Var_2:
-        return screens.var2();
-    case ScreenName::Var_2gr:
-        return screens.var2gr();
-    case ScreenName::Var_1gr:
-        return screens.var1gr();
-    case ScreenName::Var_1gr1:
-        return screens.var1gr1();
-    case ScreenName::Stp:
-        break;
-    }
-    return screens.stp();
-}
 
 void pressButton(ScreenFrame &screen)
 {
@@ -70,14 +45,25 @@ private slots:
     void frame_data()
     {
         QTest::addColumn<ScreenName>("name");
-        for (const ScreenName name : allScreens)
-            QTest::addRow("%d", int(name)) << name;
+        QTest::addColumn<QString>("objectName");
+        const std::pair<ScreenName, const char *> rows[] = {
+            {ScreenName::Start, "Start"},       {ScreenName::St, "St"},
+            {ScreenName::Var_1, "Var_1"},       {ScreenName::Var_2, "Var_2"},
+            {ScreenName::Var_2gr, "Var_2gr"},   {ScreenName::Var_1gr, "Var_1gr"},
+            {ScreenName::Var_1gr1, "Var_1gr1"}, {ScreenName::Stp, "Stp"},
+        };
+        for (const auto &[name, objectName] : rows)
+            QTest::newRow(objectName) << name << QString::fromLatin1(objectName);
     }
 
     void frame()
     {
         QFETCH(ScreenName, name);
-        ScreenFrame &screen = create(*screens, name);
+        QFETCH(QString, objectName);
+        // The set hands out, and the engine knows, the screen of that name.
+        ScreenFrame &screen = screens->screen(name);
+        QCOMPARE(screen.objectName(), objectName);
+        QCOMPARE(Module1::screen(name), &screen);
         QCOMPARE(screen.windowTitle(), QStringLiteral("ORVEL TEST"));
         // A tool window stays out of the taskbar.
         QCOMPARE(screen.windowType(), Qt::Tool);
@@ -146,8 +132,7 @@ private slots:
             Step{1001, -1, "Stp"},
             Step{1001, -1, "Stp"},
         };
-        Module1::runState.attemptsTotal = 5;
-        Module1::runState.attemptsLeft = 5;
+        Module1::beginRun();
         for (const Step &step : steps) {
             Module1::runState.scriptPos = step.entry;
             Module1::advanceScript();
@@ -187,10 +172,11 @@ private slots:
         QFETCH(QString, screen);
         QFETCH(bool, enterAnswers);
 
-        Module1::runState.attemptsTotal = 5;
+        Module1::beginRun();
         for (int arrival = 0; arrival < 2; ++arrival) {
             // The second time round, the question is asked again after a wrong answer.
-            Module1::runState.attemptsLeft = quint8(5 - arrival);
+            if (arrival > 0)
+                Module1::recordAnswer(false);
             Module1::runState.scriptPos = entry;
             Module1::advanceScript();
             if (kindOverride >= 0)

@@ -3,6 +3,7 @@
 #include "screen_test_support.h"
 
 #include "engine/module1.h"
+#include "engine/run_rules.h"
 #include "engine/text_rules.h"
 #include "platform/widgets/picture_box.h"
 #include "platform/widgets/twips.h"
@@ -129,12 +130,10 @@ private:
     Var_2gr &askGraphQuestion()
     {
         RunState &run = Module1::runState;
+        if (run.attemptsTotal == 0)
+            Module1::beginRun();
         run.scriptPos = 360;
         run.unitText = QStringLiteral("м/с");
-        if (run.attemptsTotal == 0) {
-            run.attemptsLeft = 5;
-            run.attemptsTotal = 5;
-        }
         Module1::advanceScript();
         Module1::showCurrentScreen();
         return screens->var2gr();

@@ -5,6 +5,7 @@
 #include "screen_test_support.h"
 
 #include "engine/module1.h"
+#include "engine/run_rules.h"
 #include "platform/widgets/picture_box.h"
 #include "platform/widgets/picture_check_box.h"
 #include "platform/widgets/twips.h"
@@ -306,7 +307,7 @@ private slots:
     // between two horizontal lines, clear of the red line at the lowest speed.
     void gridLinesAreEven()
     {
-        prepared::setAttempts(5);
+        Module1::beginRun();
         prepared::loadEntry(360, 0);
         QWidget &screen = prepared::showLoaded({0.0, 0.0});
         auto *chart = screen.findChild<PictureBox *>(QStringLiteral("Picture1"));
@@ -337,7 +338,7 @@ private slots:
     // display: grey edges, not blocks of black and white.
     void picturesAreEnlargedSmoothly()
     {
-        prepared::setAttempts(5);
+        Module1::beginRun();
         prepared::loadEntry(290, 0);
         QWidget &screen = prepared::showLoaded(prepared::optionDraws(0));
         auto *box = screen.findChild<PictureCheckBox *>(QStringLiteral("Check2"));

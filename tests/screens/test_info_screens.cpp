@@ -5,6 +5,7 @@
 #include "screen_test_support.h"
 
 #include "engine/module1.h"
+#include "engine/run_rules.h"
 #include "screens/St.h"
 #include "screens/Start.h"
 #include "screens/Stp.h"
@@ -127,7 +128,7 @@ class InfoScreens : public screen_test::ScreenTest
 
     void showFinalScreenPassed(quint8 attemptsLeft)
     {
-        Module1::runState.attemptsTotal = 5;
+        Module1::beginRun();
         Module1::runState.attemptsLeft = attemptsLeft;
         Module1::runState.screenKind = FinalResult;
         Module1::showCurrentScreen();
@@ -282,7 +283,7 @@ private slots:
         QFETCH(int, attemptsLeft);
         QFETCH(QByteArray, attemptsText);
 
-        Module1::runState.attemptsTotal = 5;
+        Module1::beginRun();
         Module1::runState.attemptsLeft = quint8(attemptsLeft);
         Module1::runState.blockNumber = qint16(block);
         Module1::runState.screenKind = BlockIntro;
@@ -319,8 +320,7 @@ private slots:
     void continueLeadsToTheBlocksFirstQuestion()
     {
         QFETCH(int, blockEntry);
-        Module1::runState.attemptsTotal = 5;
-        Module1::runState.attemptsLeft = 5;
+        Module1::beginRun();
         Module1::runState.scriptPos = qint16(blockEntry);
         Module1::advanceScript();
         Module1::showCurrentScreen();
@@ -379,7 +379,7 @@ private slots:
             showFinalScreenPassed(quint8(attemptsLeft));
         } else {
             // The failed path shows the screen first and fills it after.
-            Module1::runState.attemptsTotal = 5;
+            Module1::beginRun();
             Module1::runState.attemptsLeft = 0;
             stp.show();
             stp.Stp_1();

@@ -4,6 +4,7 @@
 
 #include "engine/answer_rules.h"
 #include "engine/module1.h"
+#include "engine/run_rules.h"
 #include "platform/widgets/twips.h"
 #include "screens/Var_2.h"
 #include "screens/screen_set.h"
@@ -36,14 +37,13 @@ void type(QWidget *widget, const QString &keys)
 
 void setQuestion(const QString &question, const QString &unit, float expected)
 {
+    Module1::beginRun();
     RunState &run = Module1::runState;
     run.scriptPos = 340;
     run.screenKind = NumericAnswer;
     run.questionText = question;
     run.unitText = unit;
     run.expectedAnswer = expected;
-    run.attemptsLeft = 5;
-    run.attemptsTotal = 5;
 }
 
 } // namespace
@@ -318,10 +318,9 @@ void NumericAnswerTest::preparedFromScriptAndAskedAgain()
 {
     ScriptedRandom random;
     random.feed({0.0, 0.0, 0.5, 0.5});
+    Module1::beginRun();
     RunState &run = Module1::runState;
     run.scriptPos = 340;
-    run.attemptsLeft = 5;
-    run.attemptsTotal = 5;
     Module1::advanceScript();
     Module1::showCurrentScreen();
 

@@ -4,8 +4,9 @@
 
 #include "engine/choice_rules.h"
 #include "engine/module1.h"
-#include "pictures/picture_loading.h"
+#include "engine/run_rules.h"
 #include "platform/widgets/picture_check_box.h"
+#include "pictures/picture_loading.h"
 #include "screens/Var_1gr.h"
 #include "screens/Var_1gr1.h"
 #include "screens/screen_set.h"
@@ -108,8 +109,7 @@ private slots:
     void init()
     {
         ScreenTest::init();
-        Module1::runState.attemptsLeft = 5;
-        Module1::runState.attemptsTotal = 5;
+        Module1::beginRun();
     }
 
     // Entry 130 through the engine: kind 5 as the script names it, and kind 4, which no

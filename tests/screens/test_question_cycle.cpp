@@ -4,6 +4,7 @@
 #include "screen_test_support.h"
 
 #include "engine/module1.h"
+#include "engine/run_rules.h"
 #include "platform/widgets/circle_shape.h"
 #include "screens/Stp.h"
 #include "screens/question_screen.h"
@@ -35,14 +36,6 @@ public:
         setObjectName(QStringLiteral("Question"));
     }
 
-    void prepare() override
-    {
-        ++preparations;
-        resetsBeforePreparation = resets;
-        command1EnabledWhilePreparing = Command1->isEnabled();
-        prepareQuestion();
-    }
-
     bool verdict = false;
     int judged = 0;
     int resets = 0;
@@ -53,7 +46,12 @@ public:
     qint16 scriptPosWhileResetting = -1;
 
 protected:
-    void prepareAnswerControls() override {}
+    void prepareAnswerControls() override
+    {
+        ++preparations;
+        resetsBeforePreparation = resets;
+        command1EnabledWhilePreparing = Command1->isEnabled();
+    }
     bool judgeAnswer() override
     {
         ++judged;
@@ -106,7 +104,7 @@ struct Rig
 // Puts the run at a script entry and lets the engine bring up its screen.
 void dispatchEntry(qint16 position, quint8 attemptsLeft)
 {
-    Module1::runState.attemptsTotal = 5;
+    Module1::beginRun();
     Module1::runState.attemptsLeft = attemptsLeft;
     Module1::runState.scriptPos = position;
     Module1::advanceScript();

@@ -4,6 +4,7 @@
 
 #include "engine/choice_rules.h"
 #include "engine/module1.h"
+#include "engine/run_rules.h"
 #include "platform/widgets/wrapping_check_box.h"
 #include "screens/Var_1.h"
 #include "screens/screen_set.h"
@@ -88,8 +89,7 @@ private slots:
     void init()
     {
         ScreenTest::init();
-        Module1::runState.attemptsLeft = 5;
-        Module1::runState.attemptsTotal = 5;
+        Module1::beginRun();
     }
 
     // Entry 55: five of five, in the order drawn; a repeated pick is drawn again.

@@ -3,6 +3,7 @@
 // picture option is given by the description a screen reader speaks for it. Entry 50 draws
 // its wording, so every wording of it is listed.
 #include "engine/module1.h"
+#include "engine/run_rules.h"
 #include "pictures/picture_loading.h"
 #include "platform/random/random_source.h"
 
@@ -57,7 +58,7 @@ int main()
     setRandomSource(&random);
     RunState &run = Module1::runState;
     std::map<qint16, Question> questions;
-    run.scriptPos = 10;
+    Module1::beginRun();
     for (;;) {
         const qint16 position = run.scriptPos;
         for (const double value : {0.0, 0.9}) {
