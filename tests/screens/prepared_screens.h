@@ -4,6 +4,7 @@
 // each entry of the script with its options in turn, the answered question screens, the
 // picture list screen (which no entry names) and both endings.
 
+#include "screen_test_support.h"
 #include "support/scripted_random.h"
 
 #include "engine/module1.h"
@@ -105,10 +106,7 @@ inline ScreenFrame &showLoaded(const std::vector<double> &draws,
 // Answers the question on show as it stands (nothing ticked or typed), which shows the verdict.
 inline ScreenFrame &answered(ScreenFrame &screen)
 {
-    auto *answer = screen.findChild<QPushButton *>(QStringLiteral("Command1"));
-    if (!answer)
-        qFatal("%s has no Command1", qPrintable(screen.objectName()));
-    answer->click();
+    screen_test::control<QPushButton>(screen, "Command1")->click();
     return shownScreen();
 }
 

@@ -1,4 +1,5 @@
 #include "robot_pupil.h"
+#include "screen_test_support.h"
 
 #include "pictures/picture_loading.h"
 #include "platform/widgets/circle_shape.h"
@@ -16,6 +17,8 @@
 #include <QTest>
 
 #include <cmath>
+
+using screen_test::control;
 
 namespace {
 
@@ -184,8 +187,7 @@ QWidget *RobotPupil::visibleWindow()
 std::optional<int> RobotPupil::recognise(const QWidget &screen) const
 {
     if (screen.objectName() == u"St") {
-        const auto *title = screen.findChild<QLabel *>(QStringLiteral("Label1"));
-        const QString text = title ? title->text() : QString();
+        const QString text = control<QLabel>(screen, "Label1")->text();
         for (const auto &[opening, entry] :
              {std::pair{u"Блок 1.", 10}, std::pair{u"Блок 2.", 200}, std::pair{u"Блок 3.", 300}}) {
             if (text.startsWith(QStringView(opening)))
@@ -223,8 +225,8 @@ QString RobotPupil::putChoice(QWidget &screen, const QString &question, Intent i
     QList<QCheckBox *> options;
     QCheckBox *none = nullptr;
     for (int number = 1; number <= 6 && !none; ++number) {
-        auto *box = screen.findChild<QCheckBox *>(QStringLiteral("Check%1").arg(number));
-        if (!box || !box->isVisible())
+        auto *box = control<QCheckBox>(screen, QStringLiteral("Check%1").arg(number));
+        if (!box->isVisible())
             continue;
         if (box->text() == noneOfThem)
             none = box;
@@ -264,8 +266,8 @@ QString RobotPupil::putChoice(QWidget &screen, const QString &question, Intent i
 
 QString RobotPupil::putNumber(QWidget &screen, double answer, Intent intent) const
 {
-    auto *box = screen.findChild<QLineEdit *>(QStringLiteral("Text2"));
-    if (!box || !box->isVisible())
+    auto *box = control<QLineEdit>(screen, "Text2");
+    if (!box->isVisible())
         return QStringLiteral("no answer box");
     const double typed = intent == Intent::Right ? answer : answer + 1;
     // The comma key types the decimal point.
@@ -305,8 +307,8 @@ int RobotPupil::pupilsPause()
 
 void RobotPupil::click(QWidget &screen, const char *buttonName)
 {
-    if (auto *button = screen.findChild<QPushButton *>(QLatin1String(buttonName)))
-        QTest::mouseClick(button, Qt::LeftButton, {}, {}, pupilsPause());
+    QTest::mouseClick(control<QPushButton>(screen, buttonName), Qt::LeftButton, {}, {},
+                      pupilsPause());
 }
 
 void RobotPupil::click(QCheckBox &box)
@@ -317,6 +319,8 @@ void RobotPupil::click(QCheckBox &box)
 
 QString RobotPupil::questionText(const QWidget &screen)
 {
+    // Asked of the block screens too, which have no Text1: QVERIFY2 builds its message even
+    // when the check holds. The graph screen's Text1 is a one-line box.
     if (const auto *box = screen.findChild<QPlainTextEdit *>(QStringLiteral("Text1")))
         return box->toPlainText();
     if (const auto *line = screen.findChild<QLineEdit *>(QStringLiteral("Text1")))
@@ -328,17 +332,14 @@ QList<QColor> RobotPupil::circleColours(const QWidget &screen)
 {
     QList<QColor> colours;
     for (int number = 1; number <= 5; ++number) {
-        const auto *circle = screen.findChild<CircleShape *>(QStringLiteral("Shape%1").arg(number));
-        colours << (circle ? circle->color() : QColor());
+        colours << control<CircleShape>(screen, QStringLiteral("Shape%1").arg(number))->color();
     }
     return colours;
 }
 
 std::optional<int> RobotPupil::readChartSpeed(QWidget &screen)
 {
-    auto *chart = screen.findChild<QFrame *>(QStringLiteral("Picture1"));
-    if (!chart)
-        return std::nullopt;
+    auto *chart = control<QFrame>(screen, "Picture1");
     const QImage image = chart->grab().toImage();
     const qreal ratio = image.devicePixelRatio();
     QRect red;

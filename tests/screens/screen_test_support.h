@@ -9,6 +9,7 @@
 #include "screens/screen_set.h"
 #include "support/scripted_random.h"
 
+#include <QAnyStringView>
 #include <QApplication>
 #include <QEvent>
 #include <QHash>
@@ -49,11 +50,15 @@ protected slots:
 
 // A control by objectName; a missing one ends the test program, since nothing after it
 // could mean anything.
-template <class Control> Control *control(const QWidget &screen, const char *name)
+template <class Control>
+Control *control(const QWidget &screen, QAnyStringView name,
+                 Qt::FindChildOptions options = Qt::FindChildrenRecursively)
 {
-    auto *found = screen.findChild<Control *>(QLatin1String(name));
-    if (!found)
-        qFatal("%s has no control %s", qPrintable(screen.objectName()), name);
+    auto *found = screen.findChild<Control *>(name.toString(), options);
+    if (!found) {
+        qFatal("%s has no control %s", qPrintable(screen.objectName()),
+               qPrintable(name.toString()));
+    }
     return found;
 }
 

@@ -264,8 +264,7 @@ private slots:
     {
         QFETCH(int, state);
         QWidget &screen = prepared::bringUpState(state, *screens);
-        auto *question = screen.findChild<QWidget *>(QStringLiteral("Text1"));
-        QVERIFY(question);
+        auto *question = screen_test::control<QWidget>(screen, "Text1");
         const QString asked = Module1::runState.questionText;
         QVERIFY(!asked.trimmed().isEmpty());
         QCOMPARE(accessibleText(question, QAccessible::Name), QStringLiteral("Питання"));
@@ -281,8 +280,7 @@ private slots:
         const TabCase tabCase = tabCases()[std::size_t(row)];
         ScreenFrame &screen = tabCase.bringUp(*screens);
         QVERIFY(activated(screen));
-        screen_test::control<QWidget>(screen, qPrintable(tabCase.order.back()))
-            ->setFocus(Qt::TabFocusReason);
+        screen_test::control<QWidget>(screen, tabCase.order.back())->setFocus(Qt::TabFocusReason);
         QStringList reached;
         for (qsizetype i = 0; i < tabCase.order.size(); ++i) {
             screen_test::pressKey(screen, Qt::Key_Tab);

@@ -393,6 +393,7 @@ void EndToEnd::keyboardAlone()
 
         const QString where = QStringLiteral("%1 on %2").arg(entry).arg(name);
         const bool wrong = wrongs.removeOne(entry);
+        // The number screens have an answer box; the choice screens have boxes to tick.
         if (auto *answerBox = screen->findChild<QLineEdit *>(QStringLiteral("Text2"))) {
             QVERIFY2(tabTo(*screen, *answerBox), qPrintable(where));
             const int answer = int(run.expectedAnswer) + (wrong ? 1 : 0);

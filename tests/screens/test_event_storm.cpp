@@ -4,6 +4,7 @@
 // make sense: one screen up or the program over, counts in range, no answer judged twice,
 // the circles true to the attempts left.
 #include "robot_pupil.h"
+#include "screen_test_support.h"
 
 #include "engine/module1.h"
 #include "platform/random/random_source.h"
@@ -196,13 +197,12 @@ QList<QWidget *> visibleWindows()
 
 QString labelText(const QWidget &screen, const char *name)
 {
-    const auto *label = screen.findChild<QLabel *>(QLatin1String(name));
-    return label ? label->text() : QString();
+    return screen_test::control<QLabel>(screen, name)->text();
 }
 
 QPushButton *button(const QWidget &screen, const char *name)
 {
-    return screen.findChild<QPushButton *>(QLatin1String(name));
+    return screen_test::control<QPushButton>(screen, name);
 }
 
 QString countWord(int count, const QString &one)
@@ -447,6 +447,7 @@ private:
             return nullptr;
         }
         case Kind::Paste: {
+            // Only the number screens have an answer box; elsewhere the paste goes to the focus.
             if (auto *answerBox = screen.findChild<QLineEdit *>(QStringLiteral("Text2"));
                 answerBox && chance(0.5))
                 QTest::mouseClick(answerBox, Qt::LeftButton);
@@ -505,7 +506,7 @@ private:
             break;
         case Kind::PupilGoesOn:
             pressed = button(screen, before.question ? "Command2" : "Command1");
-            if (pressed && (pressed->isEnabled() || chance(0.2)))
+            if (pressed->isEnabled() || chance(0.2))
                 QTest::mouseClick(pressed, Qt::LeftButton);
             break;
         case Kind::Wait:
@@ -663,12 +664,12 @@ private:
         const QString label1 = passed
                                    ? QStringLiteral("Поздоровляємо, Ви пройти тест..")
                                    : QStringLiteral("Ви не змогли пройти тест. Спробуйте ще раз");
-        const auto *timer = screen.findChild<QTimer *>(QStringLiteral("Timer1"));
+        const auto *timer = screen_test::control<QTimer>(screen, "Timer1");
         if (labelText(screen, "Label1") != label1 || labelText(screen, "Label2") != label2 ||
-            !timer || timer->isActive() != passed)
+            timer->isActive() != passed)
             return QStringLiteral("Stp shows \"%1\" / \"%2\", timer %3 with %4 attempts left")
                 .arg(labelText(screen, "Label1"), labelText(screen, "Label2"),
-                     timer && timer->isActive() ? QStringLiteral("on") : QStringLiteral("off"))
+                     timer->isActive() ? QStringLiteral("on") : QStringLiteral("off"))
                 .arg(left);
         const QString closingLine = labelText(screen, "Label3");
         if (passed ? closingLine != u" Повідомте результат учителю." && closingLine != u"  "

@@ -20,6 +20,8 @@
 #include <QPushButton>
 #include <QTest>
 
+using screen_test::control;
+
 namespace {
 
 bool isRed(QRgb pixel)
@@ -138,7 +140,7 @@ private:
         Module1::showCurrentScreen();
         return screens->var2gr();
     }
-    PictureBox *picture1() { return screens->var2gr().findChild<PictureBox *>("Picture1"); }
+    PictureBox *picture1() { return control<PictureBox>(screens->var2gr(), "Picture1"); }
     QString labelMismatch(bool large);
     void verifySpeedLine(int speed);
 };
@@ -166,24 +168,23 @@ void GraphTest::layout()
     QFETCH(QRect, twipsGeometry);
     QFETCH(qreal, points);
 
-    const auto *control = screens->var2gr().findChild<QWidget *>(name);
-    QVERIFY(control);
-    QCOMPARE(control->geometry(), twipsRect(twipsGeometry.x(), twipsGeometry.y(),
-                                            twipsGeometry.width(), twipsGeometry.height()));
+    const auto *widget = control<QWidget>(screens->var2gr(), name);
+    QCOMPARE(widget->geometry(), twipsRect(twipsGeometry.x(), twipsGeometry.y(),
+                                           twipsGeometry.width(), twipsGeometry.height()));
     if (points > 0)
-        QCOMPARE(control->font().pointSizeF(), points);
+        QCOMPARE(widget->font().pointSizeF(), points);
 }
 
 void GraphTest::answerBoxAndFocusOrder()
 {
     Var_2gr &screen = screens->var2gr();
-    auto *text1 = screen.findChild<QLineEdit *>("Text1");
-    auto *text2 = screen.findChild<QLineEdit *>("Text2");
-    QVERIFY(text1 && text1->isReadOnly());
+    const auto *text1 = control<QLineEdit>(screen, "Text1");
+    auto *text2 = control<QLineEdit>(screen, "Text2");
+    QVERIFY(text1->isReadOnly());
     QCOMPARE(text2->text(), QString());
     QCOMPARE(text2->maxLength(), 10);
     QVERIFY(text2->alignment() & Qt::AlignRight);
-    QVERIFY(screen.findChild<QPushButton *>("Command1")->isDefault());
+    QVERIFY(control<QPushButton>(screen, "Command1")->isDefault());
 
     screen.show();
     QVERIFY(QTest::qWaitForWindowActive(&screen));
@@ -232,11 +233,11 @@ void GraphTest::chart()
     // The face must have the Cyrillic letter itself, not borrow it or show a stand-in box.
     QVERIFY(QFontMetrics(picture1()->font()).inFont(QChar(u'м')));
 
-    QCOMPARE(screen.findChild<QLabel *>("Label2")->text(), QStringLiteral("м/с"));
-    QCOMPARE(screen.findChild<QLabel *>("Label2")->size(), twipsSize(870, 330));
-    QCOMPARE(screen.findChild<QLineEdit *>("Text1")->text(),
+    QCOMPARE(control<QLabel>(screen, "Label2")->text(), QStringLiteral("м/с"));
+    QCOMPARE(control<QLabel>(screen, "Label2")->size(), twipsSize(870, 330));
+    QCOMPARE(control<QLineEdit>(screen, "Text1")->text(),
              QStringLiteral("За графіком визначити швидкість."));
-    QVERIFY(!screen.findChild<QPushButton *>("Command2")->isEnabled());
+    QVERIFY(!control<QPushButton>(screen, "Command2")->isEnabled());
 }
 
 // The red line runs from the origin to (3000, e) and nowhere else.
@@ -366,16 +367,16 @@ void GraphTest::askedAgainWithANewChart()
     Var_2gr &screen = askGraphQuestion();
     QVERIFY(QTest::qWaitForWindowActive(&screen));
     verifySpeedLine(10);
-    auto *text2 = screen.findChild<QLineEdit *>("Text2");
+    auto *text2 = control<QLineEdit>(screen, "Text2");
     QCOMPARE(QApplication::focusWidget(), text2);
 
     // 10 read off the small scale; a pupil who reads the large one would type 100.
     QTest::keyClicks(text2, "100");
     QTest::keyClick(text2, Qt::Key_Return);
-    QCOMPARE(screen.findChild<QLabel *>("Label1")->text(), QStringLiteral("Помилка"));
+    QCOMPARE(control<QLabel>(screen, "Label1")->text(), QStringLiteral("Помилка"));
     QCOMPARE(Module1::runState.attemptsLeft, 4);
 
-    auto *command2 = screen.findChild<QPushButton *>("Command2");
+    auto *command2 = control<QPushButton>(screen, "Command2");
     command2->setFocus();
     QTest::mouseClick(command2, Qt::LeftButton);
     QVERIFY(screen.isVisible());
@@ -385,14 +386,14 @@ void GraphTest::askedAgainWithANewChart()
     verifySpeedLine(2);
     QCOMPARE(labelMismatch(true), QString());
     QCOMPARE(text2->text(), QString());
-    QCOMPARE(screen.findChild<QLabel *>("Label1")->text(), QStringLiteral(" "));
+    QCOMPARE(control<QLabel>(screen, "Label1")->text(), QStringLiteral(" "));
     QCOMPARE(screen.focusWidget(), text2);
-    QVERIFY(screen.findChild<QPushButton *>("Command1")->isEnabled());
+    QVERIFY(control<QPushButton>(screen, "Command1")->isEnabled());
 
     QTest::keyClicks(text2, "2,0");
     QCOMPARE(text2->text(), QStringLiteral("2.0"));
     QTest::keyClick(text2, Qt::Key_Return);
-    QCOMPARE(screen.findChild<QLabel *>("Label1")->text(), QStringLiteral("Правильно"));
+    QCOMPARE(control<QLabel>(screen, "Label1")->text(), QStringLiteral("Правильно"));
     QCOMPARE(Module1::runState.scriptPos, 361);
 }
 

@@ -196,11 +196,10 @@ private slots:
         const std::vector<Place> layout = layoutOf(screen.objectName());
         QVERIFY(!layout.empty());
         for (const Place &place : layout) {
-            auto *control = screen.findChild<QWidget *>(QLatin1String(place.control));
-            QVERIFY2(control, place.control);
+            const auto *widget = screen_test::control<QWidget>(screen, place.control);
             const QRect designed = twipsRect(place.twips.x(), place.twips.y(), place.twips.width(),
                                              place.twips.height());
-            const QRect actual = control->geometry();
+            const QRect actual = widget->geometry();
             const QString where = screen.objectName() + QLatin1Char('.') + place.control;
             if (designed.size().isEmpty()) {
                 QVERIFY2(actual.topLeft() == designed.topLeft(), qPrintable(where));
@@ -245,8 +244,7 @@ private slots:
     {
         QFETCH(double, chartDraw);
         QWidget &screen = prepared::showChart(chartDraw);
-        auto *chart = screen.findChild<PictureBox *>(QStringLiteral("Picture1"));
-        QVERIFY(chart);
+        auto *chart = screen_test::control<PictureBox>(screen, "Picture1");
         const qreal ratio = scaleFactor();
         const QImage &surface = chart->surface();
         QCOMPARE(surface.devicePixelRatio(), ratio);
@@ -310,8 +308,7 @@ private slots:
         Module1::beginRun();
         prepared::loadEntry(360, 0);
         QWidget &screen = prepared::showLoaded({0.0, 0.0});
-        auto *chart = screen.findChild<PictureBox *>(QStringLiteral("Picture1"));
-        QVERIFY(chart);
+        auto *chart = screen_test::control<PictureBox>(screen, "Picture1");
         const QImage &surface = chart->surface();
         const int row = int(twipsPoint(0, 2250).y() * scaleFactor());
         QList<int> runs;
@@ -341,8 +338,8 @@ private slots:
         Module1::beginRun();
         prepared::loadEntry(290, 0);
         QWidget &screen = prepared::showLoaded(prepared::optionDraws(0));
-        auto *box = screen.findChild<PictureCheckBox *>(QStringLiteral("Check2"));
-        QVERIFY(box && !box->picture().isNull() && !box->hasFocus());
+        auto *box = screen_test::control<PictureCheckBox>(screen, "Check2");
+        QVERIFY(!box->picture().isNull() && !box->hasFocus());
         const qreal ratio = scaleFactor();
         // Inside the bevel and its padding the box holds only the picture on white.
         const QRect inside = box->geometry().adjusted(3, 3, -3, -3);

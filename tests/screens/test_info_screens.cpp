@@ -223,8 +223,7 @@ private slots:
         QFETCH(QString, caption);
 
         const QWidget *widget =
-            screenNamed(screen).findChild<QWidget *>(control, Qt::FindDirectChildrenOnly);
-        QVERIFY(widget);
+            screen_test::control<QWidget>(screenNamed(screen), control, Qt::FindDirectChildrenOnly);
         QCOMPARE(widget->geometry(), geometry);
         QCOMPARE(widget->font().family(), QStringLiteral("Arial"));
         QCOMPARE(widget->font().pointSizeF(), points);

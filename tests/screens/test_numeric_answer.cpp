@@ -19,6 +19,8 @@
 #include <QPushButton>
 #include <QTest>
 
+using screen_test::control;
+
 namespace {
 
 // Types text key by key: ASCII through Qt's key codes, "\b" as the backspace key, anything
@@ -75,7 +77,7 @@ private:
         Module1::showCurrentScreen();
         return screens->var2();
     }
-    QLineEdit *answerBox() { return screens->var2().findChild<QLineEdit *>("Text2"); }
+    QLineEdit *answerBox() { return control<QLineEdit>(screens->var2(), "Text2"); }
 };
 
 void NumericAnswerTest::layout_data()
@@ -102,13 +104,12 @@ void NumericAnswerTest::layout()
     QFETCH(qreal, points);
     QFETCH(bool, bold);
 
-    const auto *control = screens->var2().findChild<QWidget *>(name);
-    QVERIFY(control);
-    QCOMPARE(control->geometry(), twipsRect(twipsGeometry.x(), twipsGeometry.y(),
-                                            twipsGeometry.width(), twipsGeometry.height()));
+    const auto *widget = control<QWidget>(screens->var2(), name);
+    QCOMPARE(widget->geometry(), twipsRect(twipsGeometry.x(), twipsGeometry.y(),
+                                           twipsGeometry.width(), twipsGeometry.height()));
     if (points > 0) {
-        QCOMPARE(control->font().pointSizeF(), points);
-        QCOMPARE(control->font().bold(), bold);
+        QCOMPARE(widget->font().pointSizeF(), points);
+        QCOMPARE(widget->font().bold(), bold);
     }
 }
 
@@ -119,12 +120,11 @@ void NumericAnswerTest::answerBoxAndFocusOrder()
     QCOMPARE(text2->text(), QString());
     QCOMPARE(text2->maxLength(), 10);
     QVERIFY(text2->alignment() & Qt::AlignRight);
-    const auto *text1 = screen.findChild<QPlainTextEdit *>("Text1");
-    QVERIFY(text1);
+    const auto *text1 = control<QPlainTextEdit>(screen, "Text1");
     QVERIFY(text1->isReadOnly());
     QCOMPARE(text1->lineWrapMode(), QPlainTextEdit::WidgetWidth);
-    QVERIFY(screen.findChild<QPushButton *>("Command1")->isDefault());
-    QVERIFY(!screen.findChild<QPushButton *>("Command2")->isDefault());
+    QVERIFY(control<QPushButton>(screen, "Command1")->isDefault());
+    QVERIFY(!control<QPushButton>(screen, "Command2")->isDefault());
 
     screen.show();
     QVERIFY(QTest::qWaitForWindowActive(&screen));
@@ -294,7 +294,7 @@ void NumericAnswerTest::enterAnswersOnce()
     Var_2 &screen = ask(QStringLiteral("Турист пройшов  8 км та  5 м"), QStringLiteral("м"), 8005);
     QVERIFY(QTest::qWaitForWindowExposed(&screen));
     QLineEdit *text2 = answerBox();
-    const auto *label1 = screen.findChild<QLabel *>("Label1");
+    const auto *label1 = control<QLabel>(screen, "Label1");
     type(text2, keys);
 
     QTest::keyClick(text2, Qt::Key_Return);
@@ -302,8 +302,8 @@ void NumericAnswerTest::enterAnswersOnce()
     QCOMPARE(label1->text(), correct ? QStringLiteral("Правильно") : QStringLiteral("Помилка"));
     QCOMPARE(run.scriptPos, correct ? 341 : 340);
     QCOMPARE(run.attemptsLeft, correct ? 5 : 4);
-    QVERIFY(!screen.findChild<QPushButton *>("Command1")->isEnabled());
-    QVERIFY(screen.findChild<QPushButton *>("Command2")->isEnabled());
+    QVERIFY(!control<QPushButton>(screen, "Command1")->isEnabled());
+    QVERIFY(control<QPushButton>(screen, "Command2")->isEnabled());
 
     // After the verdict Enter does nothing, whatever the box now holds.
     type(text2, "1");
@@ -327,10 +327,10 @@ void NumericAnswerTest::preparedFromScriptAndAskedAgain()
     Var_2 &screen = screens->var2();
     QVERIFY(screen.isVisible());
     QVERIFY(QTest::qWaitForWindowActive(&screen));
-    const auto *text1 = screen.findChild<QPlainTextEdit *>("Text1");
-    const auto *label3 = screen.findChild<QLabel *>("Label3");
-    auto *command1 = screen.findChild<QPushButton *>("Command1");
-    auto *command2 = screen.findChild<QPushButton *>("Command2");
+    const auto *text1 = control<QPlainTextEdit>(screen, "Text1");
+    const auto *label3 = control<QLabel>(screen, "Label3");
+    auto *command1 = control<QPushButton>(screen, "Command1");
+    auto *command2 = control<QPushButton>(screen, "Command2");
     QLineEdit *text2 = answerBox();
     QCOMPARE(text1->toPlainText(), run.questionText);
     QCOMPARE(label3->text(), QStringLiteral("м"));
@@ -352,7 +352,7 @@ void NumericAnswerTest::preparedFromScriptAndAskedAgain()
     QVERIFY(run.questionText != firstQuestion);
     QCOMPARE(text1->toPlainText(), run.questionText);
     QCOMPARE(text2->text(), QString());
-    QCOMPARE(screen.findChild<QLabel *>("Label1")->text(), QStringLiteral(" "));
+    QCOMPARE(control<QLabel>(screen, "Label1")->text(), QStringLiteral(" "));
     QVERIFY(command1->isEnabled());
     QVERIFY(!command2->isEnabled());
     // The screen was hidden and shown again; its focus goes to Text2 as it becomes active.

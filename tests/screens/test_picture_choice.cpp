@@ -1,36 +1,32 @@
 // The two picture choice screens: drawn pictures on the boxes, the none box after them, the
 // verdict, the blue highlight of the grid screen, and pictures fitted into small boxes.
+#include "choice_fixture.h"
 #include "screen_test_support.h"
 
 #include "engine/choice_rules.h"
 #include "engine/module1.h"
-#include "engine/run_rules.h"
-#include "platform/widgets/picture_check_box.h"
 #include "pictures/picture_loading.h"
+#include "platform/widgets/picture_check_box.h"
 #include "screens/Var_1gr.h"
 #include "screens/Var_1gr1.h"
 #include "screens/screen_set.h"
-#include "support/scripted_random.h"
 
 #include <QAccessible>
-#include <QLabel>
 #include <QPushButton>
 #include <QTest>
 
+using namespace choice_test;
 using namespace screen_test;
 
 namespace {
 
-const QString right = QStringLiteral("Правильно");
-const QString wrong = QStringLiteral("Помилка");
 const QColor white{255, 255, 255};
 const QColor blue{0, 0, 255};
 
 // Loads a script entry and lets the engine bring up the screen of kind.
 void dispatchEntry(qint16 position, qint16 kind)
 {
-    Module1::runState.scriptPos = position;
-    Module1::advanceScript();
+    loadEntry(position);
     Module1::runState.screenKind = kind;
     Module1::showCurrentScreen();
 }
@@ -56,62 +52,39 @@ QRect inkBox(const QImage &image, const QRect &area)
 
 } // namespace
 
-class PictureChoice : public screen_test::ScreenTest
+class PictureChoice : public ChoiceTest
 {
     Q_OBJECT
 
 private:
-    QWidget &screen(qint16 kind) const
+    ChoiceControls<PictureCheckBox> choices(qint16 kind) const
     {
-        return kind == PictureList ? static_cast<QWidget &>(screens->var1gr())
-                                   : static_cast<QWidget &>(screens->var1gr1());
-    }
-    PictureCheckBox *check(qint16 kind, int number) const
-    {
-        return control<PictureCheckBox>(screen(kind),
-                                        qPrintable(QStringLiteral("Check%1").arg(number)));
-    }
-    QPushButton *command(qint16 kind, int number) const
-    {
-        return control<QPushButton>(screen(kind),
-                                    qPrintable(QStringLiteral("Command%1").arg(number)));
-    }
-    QString verdictShown(qint16 kind) const
-    {
-        return control<QLabel>(screen(kind), "Label1")->text();
+        if (kind == PictureList)
+            return {screens->var1gr()};
+        return {screens->var1gr1()};
     }
     // Box number holds the picture of id, named for screen readers by what it shows.
     void verifyPicture(qint16 kind, int number, const QString &id) const
     {
-        PictureCheckBox *box = check(kind, number);
+        const auto choice = choices(kind);
+        PictureCheckBox *box = choice.check(number);
         const QString where = QStringLiteral("Check%1, picture %2").arg(number).arg(id);
         QVERIFY2(box->picture().toImage() == loadPicture(id).toImage(), qPrintable(where));
         QVERIFY2(box->text().isEmpty(), qPrintable(where));
         QCOMPARE(accessibleName(box), pictureDescription(id));
-        QVERIFY2(box->isVisibleTo(&screen(kind)), qPrintable(where));
+        QVERIFY2(choice.shows(number), qPrintable(where));
     }
     void verifyNoneBox(qint16 kind, int number) const
     {
-        PictureCheckBox *box = check(kind, number);
+        const auto choice = choices(kind);
+        PictureCheckBox *box = choice.check(number);
         QVERIFY(box->picture().isNull());
         QCOMPARE(box->text(), noneOptionText);
         QCOMPARE(accessibleName(box), noneOptionText);
-        QVERIFY(box->isVisibleTo(&screen(kind)));
-    }
-    void tick(qint16 kind, const QList<int> &boxes) const
-    {
-        for (const int number : boxes)
-            check(kind, number)->setChecked(true);
+        QVERIFY(choice.shows(number));
     }
 
 private slots:
-    // Every test starts with all five attempts left.
-    void init()
-    {
-        ScreenTest::init();
-        Module1::beginRun();
-    }
-
     // Entry 130 through the engine: kind 5 as the script names it, and kind 4, which no
     // entry names, on the list screen; the same draw shows the same and is judged the same.
     void lettersOnEitherScreen_data()
@@ -129,8 +102,7 @@ private slots:
         QFETCH(QString, screenName);
         QFETCH(bool, enterAnswers);
 
-        ScriptedRandom random;
-        feedPicks(random, {3, 3, 1, 4, 1, 2}, 4);
+        feedPicks({3, 3, 1, 4, 1, 2}, 4);
         dispatchEntry(130, kind);
 
         QCOMPARE(visibleScreens(), QStringList{screenName});
@@ -138,19 +110,20 @@ private slots:
         for (int box = 1; box <= 4; ++box)
             verifyPicture(kind, box, shownIds[box - 1]);
         verifyNoneBox(kind, 5);
-        QVERIFY(!check(kind, 6)->isVisibleTo(&screen(kind)));
-        QCOMPARE(random.left(), std::size_t{0});
-        QVERIFY(!command(kind, 2)->isEnabled());
+        const auto choice = choices(kind);
+        QVERIFY(!choice.shows(6));
+        QCOMPARE(random->left(), std::size_t{0});
+        QVERIFY(!choice.command(2)->isEnabled());
 
         // The rounded v and the none box: correct. Enter answers only where Command1 is
         // the default button.
-        tick(kind, {2, 5});
-        QVERIFY(bringUp(screen(kind)));
-        pressKey(screen(kind), Qt::Key_Return);
-        QCOMPARE(verdictShown(kind) == right, enterAnswers);
+        choice.tick({2, 5});
+        QVERIFY(bringUp(choice.screen));
+        pressKey(choice.screen, Qt::Key_Return);
+        QCOMPARE(choice.verdict() == right, enterAnswers);
         if (!enterAnswers)
-            command(kind, 1)->click();
-        QCOMPARE(verdictShown(kind), right);
+            choice.command(1)->click();
+        QCOMPARE(choice.verdict(), right);
         QCOMPARE(Module1::runState.scriptPos, qint16(131));
     }
 
@@ -170,41 +143,39 @@ private slots:
         QFETCH(QList<int>, ticked);
         QFETCH(bool, expected);
 
-        ScriptedRandom random;
-        feedPicks(random, {4, 2, 1, 3}, 5);
+        feedPicks({4, 2, 1, 3}, 5);
         dispatchEntry(140, PictureGrid);
         verifyNoneBox(PictureGrid, 5);
 
-        tick(PictureGrid, ticked);
-        command(PictureGrid, 1)->click();
-        QCOMPARE(verdictShown(PictureGrid), expected ? right : wrong);
+        const auto choice = choices(PictureGrid);
+        choice.answer(ticked);
+        QCOMPARE(choice.verdict(), expected ? right : wrong);
     }
 
     // Entry 270 after 140 through "Далі": the fourth box drops its letter for the none text
     // and the third row goes.
     void formulasAfterLetters()
     {
-        ScriptedRandom random;
-        feedPicks(random, {5, 1, 2, 3}, 5);
+        feedPicks({5, 1, 2, 3}, 5);
         dispatchEntry(140, PictureGrid);
         verifyPicture(PictureGrid, 4, "103");
-        tick(PictureGrid, {1});
-        command(PictureGrid, 1)->click();
-        QCOMPARE(verdictShown(PictureGrid), right);
+        const auto choice = choices(PictureGrid);
+        choice.answer({1});
+        QCOMPARE(choice.verdict(), right);
 
         Module1::runState.scriptPos = 270;
-        feedPicks(random, {3, 1, 2}, 3);
-        command(PictureGrid, 2)->click();
+        feedPicks({3, 1, 2}, 3);
+        choice.command(2)->click();
 
         QCOMPARE(Module1::runState.scriptPos, qint16(270));
         const QStringList shownIds{"113", "110", "111"};
         for (int box = 1; box <= 3; ++box)
             verifyPicture(PictureGrid, box, shownIds[box - 1]);
         verifyNoneBox(PictureGrid, 4);
-        QVERIFY(!check(PictureGrid, 5)->isVisibleTo(&screen(PictureGrid)));
-        QVERIFY(!check(PictureGrid, 6)->isVisibleTo(&screen(PictureGrid)));
+        QVERIFY(!choice.shows(5));
+        QVERIFY(!choice.shows(6));
         for (int box = 1; box <= 6; ++box)
-            QVERIFY(!check(PictureGrid, box)->isChecked());
+            QVERIFY(!choice.check(box)->isChecked());
     }
 
     // Clicks on a real window: blue only on the grid screen, and only while ticked.
@@ -221,11 +192,11 @@ private slots:
         QFETCH(qint16, kind);
         QFETCH(QColor, checkedColor);
 
-        ScriptedRandom random;
-        feedPicks(random, {2, 3, 1, 4}, 4);
+        feedPicks({2, 3, 1, 4}, 4);
         dispatchEntry(130, kind);
-        QVERIFY(bringUp(screen(kind)));
-        PictureCheckBox *first = check(kind, 1);
+        const auto choice = choices(kind);
+        QVERIFY(bringUp(choice.screen));
+        PictureCheckBox *first = choice.check(1);
         QCOMPARE(first->backgroundColor(), white);
         const QImage raised = first->grab().toImage();
 
@@ -243,23 +214,23 @@ private slots:
     // the preparation's own unticking takes the highlight away.
     void reaskedQuestionComesUpUntickedAndWhite()
     {
-        ScriptedRandom random;
-        feedPicks(random, {2, 3, 1, 4}, 4);
+        feedPicks({2, 3, 1, 4}, 4);
         dispatchEntry(130, PictureGrid);
         // Boxes 1 and 3 hold l and v: a wrong answer.
-        tick(PictureGrid, {1, 3, 5});
-        QCOMPARE(check(PictureGrid, 3)->backgroundColor(), blue);
-        command(PictureGrid, 1)->click();
-        QCOMPARE(verdictShown(PictureGrid), wrong);
+        const auto choice = choices(PictureGrid);
+        choice.tick({1, 3, 5});
+        QCOMPARE(choice.check(3)->backgroundColor(), blue);
+        choice.command(1)->click();
+        QCOMPARE(choice.verdict(), wrong);
 
-        feedPicks(random, {4, 1, 3, 2}, 4);
-        command(PictureGrid, 2)->click();
+        feedPicks({4, 1, 3, 2}, 4);
+        choice.command(2)->click();
 
         verifyPicture(PictureGrid, 1, "104");
         verifyPicture(PictureGrid, 2, "101");
         for (int box = 1; box <= 6; ++box) {
-            QVERIFY(!check(PictureGrid, box)->isChecked());
-            QCOMPARE(check(PictureGrid, box)->backgroundColor(), white);
+            QVERIFY(!choice.check(box)->isChecked());
+            QCOMPARE(choice.check(box)->backgroundColor(), white);
         }
     }
 
@@ -283,17 +254,11 @@ private slots:
         QFETCH(QString, id);
         QFETCH(bool, shrunk);
 
-        RunState &run = Module1::runState;
-        run.screenKind = kind;
-        run.poolSize = 2;
-        run.shownCount = 2;
-        run.optionTexts[1] = id;
-        run.optionTexts[2] = QStringLiteral("105");
-        ScriptedRandom random;
-        feedPicks(random, {1, 2}, 2);
+        loadPool(kind, {id, QStringLiteral("105")}, u"00", 2);
+        feedPicks({1, 2}, 2);
         Module1::showCurrentScreen();
 
-        PictureCheckBox *box = check(kind, 1);
+        PictureCheckBox *box = choices(kind).check(1);
         const QImage image = box->grab().toImage();
         const QRect inside = image.rect().adjusted(2, 2, -2, -2); // within the bevel
         const QRect shown = inkBox(image, inside);

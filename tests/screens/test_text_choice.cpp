@@ -1,49 +1,34 @@
 // The text choice screen: drawn options on the boxes, the box saying none of them is right,
 // the verdict over the shown options only, and long captions that wrap inside their boxes.
+#include "choice_fixture.h"
 #include "screen_test_support.h"
 
 #include "engine/choice_rules.h"
 #include "engine/module1.h"
-#include "engine/run_rules.h"
 #include "platform/widgets/wrapping_check_box.h"
 #include "screens/Var_1.h"
 #include "screens/screen_set.h"
-#include "support/scripted_random.h"
 
 #include <QAccessible>
 #include <QCheckBox>
-#include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
 
+using namespace choice_test;
 using namespace screen_test;
 
 namespace {
 
-const QString right = QStringLiteral("Правильно");
-const QString wrong = QStringLiteral("Помилка");
-
 const QList<int> inOrder{1, 2, 3, 4, 5};
 
 // A pool of texts "option 1".."option n"; correct holds one '0' or '1' per option.
-void loadPool(const QString &correct, qint16 shownCount)
+void loadNumberedPool(const QString &correct, qint16 shownCount)
 {
-    RunState &run = Module1::runState;
-    run.screenKind = TextChoice;
-    run.questionText = QStringLiteral("Питання?");
-    run.poolSize = static_cast<qint16>(correct.size());
-    run.shownCount = shownCount;
-    for (qsizetype slot = 1; slot <= correct.size(); ++slot) {
-        run.optionTexts[static_cast<std::size_t>(slot)] = QStringLiteral("option %1").arg(slot);
-        run.optionCorrect[static_cast<std::size_t>(slot)] = correct[slot - 1] == u'1' ? 1 : 0;
-    }
-}
-
-void loadEntry(qint16 position)
-{
-    Module1::runState.scriptPos = position;
-    Module1::advanceScript();
+    QStringList options;
+    for (qsizetype slot = 1; slot <= correct.size(); ++slot)
+        options << QStringLiteral("option %1").arg(slot);
+    loadPool(TextChoice, options, correct, shownCount);
 }
 
 QString optionText(int pick)
@@ -53,51 +38,28 @@ QString optionText(int pick)
 
 } // namespace
 
-class TextChoiceScreen : public screen_test::ScreenTest
+class TextChoiceScreen : public ChoiceTest
 {
     Q_OBJECT
 
 private:
-    QCheckBox *check(int number) const
-    {
-        return control<QCheckBox>(screens->var1(),
-                                  qPrintable(QStringLiteral("Check%1").arg(number)));
-    }
-    QPushButton *command(int number) const
-    {
-        return control<QPushButton>(screens->var1(),
-                                    qPrintable(QStringLiteral("Command%1").arg(number)));
-    }
-    QString verdictShown() const { return control<QLabel>(screens->var1(), "Label1")->text(); }
+    ChoiceControls<QCheckBox> choices() const { return {screens->var1()}; }
     QList<int> visibleBoxes() const
     {
         QList<int> visible;
         for (int number = 1; number <= 6; ++number) {
-            if (check(number)->isVisibleTo(&screens->var1()))
+            if (choices().shows(number))
                 visible << number;
         }
         return visible;
     }
-    void tick(const QList<int> &boxes) const
-    {
-        for (const int number : boxes)
-            check(number)->setChecked(true);
-    }
 
 private slots:
-    // Every test starts with all five attempts left.
-    void init()
-    {
-        ScreenTest::init();
-        Module1::beginRun();
-    }
-
     // Entry 55: five of five, in the order drawn; a repeated pick is drawn again.
     void fullPoolShowsEveryOptionOnce()
     {
-        ScriptedRandom random;
         loadEntry(55);
-        feedPicks(random, {3, 3, 5, 1, 5, 2, 1, 4}, 5);
+        feedPicks({3, 3, 5, 1, 5, 2, 1, 4}, 5);
         Module1::showCurrentScreen();
 
         Var_1 &screen = screens->var1();
@@ -105,15 +67,16 @@ private slots:
         QCOMPARE(control<QPlainTextEdit>(screen, "Text1")->toPlainText(),
                  Module1::runState.questionText);
         QVERIFY(control<QPlainTextEdit>(screen, "Text1")->isReadOnly());
+        const auto choice = choices();
         const QList<int> shownPicks{3, 5, 1, 2, 4};
         for (int box = 1; box <= 5; ++box)
-            QCOMPARE(check(box)->text(), optionText(shownPicks[box - 1]));
-        QCOMPARE(check(6)->text(), noneOptionText);
+            QCOMPARE(choice.check(box)->text(), optionText(shownPicks[box - 1]));
+        QCOMPARE(choice.check(6)->text(), noneOptionText);
         QCOMPARE(visibleBoxes(), QList<int>({1, 2, 3, 4, 5, 6}));
-        QCOMPARE(random.left(), std::size_t{0});
-        QCOMPARE(random.mixes, random.draws);
-        QVERIFY(!command(2)->isEnabled());
-        QVERIFY(command(1)->isDefault());
+        QCOMPARE(random->left(), std::size_t{0});
+        QCOMPARE(random->mixes, random->draws);
+        QVERIFY(!choice.command(2)->isEnabled());
+        QVERIFY(choice.command(1)->isDefault());
     }
 
     // One preparation after a five-box one, on the same screen.
@@ -143,19 +106,18 @@ private slots:
         QFETCH(QStringList, captions);
         QFETCH(QList<int>, visible);
 
-        ScriptedRandom random;
-        loadPool(QStringLiteral("10000"), 5);
-        feedPicks(random, {5, 4, 3, 2, 1}, 5);
+        loadNumberedPool(QStringLiteral("10000"), 5);
+        feedPicks({5, 4, 3, 2, 1}, 5);
         screens->var1().variant_1();
 
         Module1::runState.shownCount = shownCount;
-        feedPicks(random, inOrder.first(shownCount), 5);
+        feedPicks(inOrder.first(shownCount), 5);
         screens->var1().variant_1();
 
         for (int box = 1; box <= 5; ++box)
-            QCOMPARE(check(box)->text(), captions[box - 1]);
+            QCOMPARE(choices().check(box)->text(), captions[box - 1]);
         QCOMPARE(visibleBoxes(), visible);
-        QCOMPARE(random.left(), std::size_t{0});
+        QCOMPARE(random->left(), std::size_t{0});
     }
 
     // "Далі" brings back Check3..Check5 that a shorter question hid, before the next entry
@@ -181,22 +143,21 @@ private slots:
         QFETCH(int, noneBox);
         QFETCH(QList<int>, visible);
 
-        ScriptedRandom random;
-        loadPool(QStringLiteral("10000"), firstCount);
-        feedPicks(random, inOrder.first(firstCount), 5);
+        loadNumberedPool(QStringLiteral("10000"), firstCount);
+        feedPicks(inOrder.first(firstCount), 5);
         screens->var1().variant_1();
-        tick({1});
-        command(1)->click();
-        QCOMPARE(verdictShown(), right);
+        const auto choice = choices();
+        choice.answer({1});
+        QCOMPARE(choice.verdict(), right);
 
         Module1::runState.scriptPos = nextEntry;
-        feedPicks(random, inOrder.first(noneBox - 1), 5);
-        command(2)->click();
+        feedPicks(inOrder.first(noneBox - 1), 5);
+        choice.command(2)->click();
 
-        QCOMPARE(check(noneBox)->text(), noneOptionText);
-        QCOMPARE(check(noneBox - 1)->text(), optionText(noneBox - 1));
+        QCOMPARE(choice.check(noneBox)->text(), noneOptionText);
+        QCOMPARE(choice.check(noneBox - 1)->text(), optionText(noneBox - 1));
         QCOMPARE(visibleBoxes(), visible);
-        QCOMPARE(random.left(), std::size_t{0});
+        QCOMPARE(random->left(), std::size_t{0});
     }
 
     void verdict_data()
@@ -249,57 +210,55 @@ private slots:
         QFETCH(QList<int>, ticked);
         QFETCH(bool, expected);
 
-        ScriptedRandom random;
         if (!earlierPicks.isEmpty()) {
-            loadPool(correct, 5);
-            feedPicks(random, earlierPicks, 5);
+            loadNumberedPool(correct, 5);
+            feedPicks(earlierPicks, 5);
             screens->var1().variant_1();
         }
-        loadPool(correct, shownCount);
-        feedPicks(random, picks, 5);
+        loadNumberedPool(correct, shownCount);
+        feedPicks(picks, 5);
         screens->var1().variant_1();
-        tick(ticked);
-        command(1)->click();
+        const auto choice = choices();
+        choice.answer(ticked);
 
-        QCOMPARE(verdictShown(), expected ? right : wrong);
+        QCOMPARE(choice.verdict(), expected ? right : wrong);
     }
 
     // After a wrong answer, "Далі" asks entry 55 again: drawn anew, every box unticked.
     void reaskedQuestionComesUpUnticked()
     {
-        ScriptedRandom random;
         loadEntry(55);
-        feedPicks(random, inOrder, 5);
+        feedPicks(inOrder, 5);
         Module1::showCurrentScreen();
-        tick({4, 5, 6});
-        command(1)->click();
-        QCOMPARE(verdictShown(), wrong);
-        QVERIFY(check(4)->isChecked());
+        const auto choice = choices();
+        choice.answer({4, 5, 6});
+        QCOMPARE(choice.verdict(), wrong);
+        QVERIFY(choice.check(4)->isChecked());
 
-        feedPicks(random, {5, 4, 3, 2, 1}, 5);
-        command(2)->click();
+        feedPicks({5, 4, 3, 2, 1}, 5);
+        choice.command(2)->click();
 
         QCOMPARE(Module1::runState.scriptPos, qint16(55));
         for (int box = 1; box <= 5; ++box)
-            QCOMPARE(check(box)->text(), optionText(6 - box));
+            QCOMPARE(choice.check(box)->text(), optionText(6 - box));
         for (int box = 1; box <= 6; ++box)
-            QVERIFY2(!check(box)->isChecked(), qPrintable(QStringLiteral("Check%1").arg(box)));
+            QVERIFY2(!choice.check(box)->isChecked(),
+                     qPrintable(QStringLiteral("Check%1").arg(box)));
         QCOMPARE(visibleBoxes(), QList<int>({1, 2, 3, 4, 5, 6}));
-        QVERIFY(command(1)->isEnabled());
-        QVERIFY(!command(2)->isEnabled());
+        QVERIFY(choice.command(1)->isEnabled());
+        QVERIFY(!choice.command(2)->isEnabled());
     }
 
     // The longest option of the script (entry 82, slot 6) on a real window: wrapped onto
     // lines that all stay inside the box, named for screen readers, clickable anywhere.
     void longCaptionWrapsInsideItsBox()
     {
-        ScriptedRandom random;
         loadEntry(82);
-        feedPicks(random, {6, 1, 2, 3, 4}, 7);
+        feedPicks({6, 1, 2, 3, 4}, 7);
         Module1::showCurrentScreen();
         QVERIFY(bringUp(screens->var1()));
 
-        auto *box = qobject_cast<WrappingCheckBox *>(check(1));
+        auto *box = qobject_cast<WrappingCheckBox *>(choices().check(1));
         QVERIFY(box);
         QCOMPARE(box->text().size(), 104);
         QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(box);
