@@ -96,7 +96,7 @@ ScreenFrame *shownScreen(ScreenSet &screens)
 {
     ScreenFrame *shown = nullptr;
     for (const ScreenName name : allScreens) {
-        if (ScreenFrame *screen = &screens.screen(name); screen->isVisible()) {
+        if (ScreenFrame *screen = screens.made(name); screen && screen->isVisible()) {
             if (shown)
                 qFatal("%s and %s are both shown", qPrintable(shown->objectName()),
                        qPrintable(screen->objectName()));
@@ -162,7 +162,7 @@ std::vector<Transition> wholeRun(PaintWatch &watch)
     untilPainted(watch, &screens.start());
 
     std::vector<Transition> steps;
-    // A screen's first visit creates its window.
+    // A screen's first visit makes the screen and its window.
     QSet<const ScreenFrame *> visited{&screens.start()};
     for (ScreenFrame *screen = &screens.start(); screen->objectName() != QStringLiteral("Stp");) {
         if (steps.size() == 100)

@@ -12,19 +12,20 @@ constexpr std::array allNames{ScreenName::Start,    ScreenName::St,      ScreenN
 
 ScreenSet::ScreenSet()
 {
+    startScreen.get();
     for (const ScreenName name : allNames)
-        Module1::registerScreen(name, &screen(name));
+        Module1::registerScreen(name, &port(name));
 }
 
 ScreenSet::~ScreenSet()
 {
     for (const ScreenName name : allNames) {
-        if (Module1::screen(name) == &screen(name))
+        if (Module1::screen(name) == &port(name))
             Module1::registerScreen(name, nullptr);
     }
 }
 
-ScreenFrame &ScreenSet::screen(ScreenName name)
+ScreenOnFirstUse &ScreenSet::port(ScreenName name)
 {
     switch (name) {
     case ScreenName::Start:
