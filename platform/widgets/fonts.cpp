@@ -14,8 +14,11 @@ QFont arialFont(qreal points, bool bold)
 FontStackWarmUp::FontStackWarmUp()
     : worker([] {
           // The font database and a family's fallbacks are shared by all threads; the font
-          // engine made here is the worker's own and goes with it.
-          (void)QFontMetrics(arialFont(12)).height();
+          // engines made here are the worker's own and go with it. Fallbacks are looked up
+          // for each script apart, and the screens' texts are Cyrillic.
+          const QFontMetrics metrics(arialFont(12));
+          (void)metrics.height();
+          (void)metrics.horizontalAdvance(QStringLiteral("Тест"));
       })
 {
 }
