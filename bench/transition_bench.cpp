@@ -1,8 +1,10 @@
-// Times every screen transition of a whole test answered without a mistake, in process and
-// offscreen: from the press of the button that leads on until the next screen is prepared,
-// shown and painted. The yardstick is an empty window of the same size, shown and painted the
-// same way: new (its native window made on the way, like a screen on its first visit) and
-// shown again after a hide (like a screen that comes back).
+// Times every screen transition of a whole test answered without a mistake, in process, on
+// the platform that QT_QPA_PLATFORM names (offscreen, or a real X server with or without a
+// window manager): from the press of the button that leads on until the next screen is
+// prepared, shown and painted; a screen's first visit makes the screen. The yardstick is an
+// empty window of the same size, shown and painted the same way: new (its native window made
+// on the way, like a screen on its first visit) and shown again after a hide (like a screen
+// that comes back).
 //
 //   transition_bench [RUNS]
 //
@@ -261,9 +263,9 @@ int main(int argc, char *argv[])
     }
     const Baseline baseline = emptyWindow(watch);
 
-    std::printf("Screen transitions of a whole run without mistakes, in microseconds (offscreen;\n"
+    std::printf("Screen transitions of a whole run without mistakes, in microseconds (%s;\n"
                 "run 1 in a fresh process, then median and maximum of %d more runs)\n",
-                runs - 1);
+                qPrintable(QGuiApplication::platformName()), runs - 1);
     std::printf("  %2s  %-8s    %-8s  %5s  %7s  %7s  %7s  %8s  %s\n", "#", "from", "to", "visit",
                 "run 1", "median", "max", "painting",
                 "median : empty window (new or again, as visit)");
