@@ -64,12 +64,15 @@ private:
     QSet<const QObject *> painted;
 };
 
-// Runs the event loop until window has been painted; the loop never waits for new events.
+// Runs the event loop until window has been painted; the loop never waits for new events. A
+// window manager may take longer to map a window than any fixed number of rounds lasts.
 void untilPainted(const PaintWatch &watch, const QWidget *window)
 {
-    for (int round = 0; !watch.hasPainted(window); ++round) {
-        if (round == 10000)
-            qFatal("%s was never painted", qPrintable(window->objectName()));
+    QElapsedTimer waited;
+    waited.start();
+    while (!watch.hasPainted(window)) {
+        if (waited.hasExpired(10000))
+            qFatal("%s was not painted within 10 s", qPrintable(window->objectName()));
         QCoreApplication::processEvents();
     }
 }
