@@ -5,8 +5,10 @@
 //
 //   startup_probe [--runs N] [--title TITLE] BASELINE PROGRAM...
 //
-// Needs an X server on $DISPLAY whose root window is black (Xvfb -br) and no window manager,
-// so that an unpainted window stays black.
+// Needs an X server on $DISPLAY whose root window is black (Xvfb -br), with or without a
+// window manager: an unpainted window stays black either way. Under a window manager the window
+// counts as mapped when its own map arrives, inside the frame, and as painted once the frame
+// is on the display too and the window shows paint.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -124,6 +126,14 @@ struct Command
     }
 };
 
+// True when window is the program's and is mapped, though maybe not yet viewable in a frame.
+bool isMappedProgramWindow(Display *display, Window window, const std::string &title)
+{
+    XWindowAttributes attributes{};
+    return XGetWindowAttributes(display, window, &attributes) &&
+           attributes.map_state != IsUnmapped && windowTitle(display, window) == title;
+}
+
 std::optional<Launch> launch(Display *display, const Command &command, const std::string &title)
 {
     const Window root = DefaultRootWindow(display);
@@ -149,9 +159,17 @@ std::optional<Launch> launch(Display *display, const Command &command, const std
         while (window == None && XPending(display) > 0) {
             XEvent event;
             XNextEvent(display, &event);
-            if (event.type == MapNotify && event.xmap.event == root &&
-                windowTitle(display, event.xmap.window) == title) {
-                window = event.xmap.window;
+            Window candidate = None;
+            if (event.type == CreateNotify && event.xcreatewindow.parent == root) {
+                // A window manager reparents the window before mapping it, and then only the
+                // window itself tells of its map. It may have been mapped already.
+                XSelectInput(display, event.xcreatewindow.window, StructureNotifyMask);
+                candidate = event.xcreatewindow.window;
+            } else if (event.type == MapNotify) {
+                candidate = event.xmap.window;
+            }
+            if (candidate != None && isMappedProgramWindow(display, candidate, title)) {
+                window = candidate;
                 result.mappedMs = millisecondsSince(start);
             }
         }
@@ -202,11 +220,12 @@ struct Series
     }
 };
 
-void printRow(const std::string &name, const std::vector<double> &values, const char *unit)
+void printRow(const std::string &name, int width, const std::vector<double> &values,
+              const char *unit)
 {
     const auto [low, high] = std::minmax_element(values.begin(), values.end());
-    std::printf("  %-28s median %7.2f %s   (min %.2f, max %.2f)\n", name.c_str(), median(values),
-                unit, *low, *high);
+    std::printf("  %-*s median %7.2f %s   (min %.2f, max %.2f)\n", width, name.c_str(),
+                median(values), unit, *low, *high);
 }
 
 int usage()
@@ -259,9 +278,12 @@ int main(int argc, char *argv[])
         }
     }
 
+    int width = 0;
+    for (const Command &command : commands)
+        width = std::max(width, static_cast<int>(command.text.size()));
     std::printf("Start-up, exec to first painted frame (%d runs each, interleaved)\n", runs);
     for (std::size_t i = 0; i < commands.size(); ++i)
-        printRow(commands[i].text, series[i].painted, "ms");
+        printRow(commands[i].text, width, series[i].painted, "ms");
     for (std::size_t i = 1; i < commands.size(); ++i) {
         std::printf("  ratio %.3f  %s : %s   (window mapped after %.2f ms : %.2f ms)\n",
                     median(series[i].painted) / median(series[0].painted), commands[i].text.c_str(),
@@ -269,7 +291,7 @@ int main(int argc, char *argv[])
     }
     std::printf("Peak memory, max RSS (same runs)\n");
     for (std::size_t i = 0; i < commands.size(); ++i)
-        printRow(commands[i].text, series[i].rssMb, "MB");
+        printRow(commands[i].text, width, series[i].rssMb, "MB");
     for (std::size_t i = 1; i < commands.size(); ++i) {
         std::printf("  ratio %.3f  %s : %s\n", median(series[i].rssMb) / median(series[0].rssMb),
                     commands[i].text.c_str(), commands[0].text.c_str());

@@ -1,8 +1,10 @@
-// Times every screen transition of a whole test answered without a mistake, in process and
-// offscreen: from the press of the button that leads on until the next screen is prepared,
-// shown and painted. The yardstick is an empty window of the same size, shown and painted the
-// same way: new (its native window made on the way, like a screen on its first visit) and
-// shown again after a hide (like a screen that comes back).
+// Times every screen transition of a whole test answered without a mistake, in process, on
+// the platform that QT_QPA_PLATFORM names (offscreen, or a real X server with or without a
+// window manager): from the press of the button that leads on until the next screen is
+// prepared, shown and painted; a screen's first visit makes the screen. The yardstick is an
+// empty window of the same size, shown and painted the same way: new (its native window made
+// on the way, like a screen on its first visit) and shown again after a hide (like a screen
+// that comes back).
 //
 //   transition_bench [RUNS]
 //
@@ -59,12 +61,15 @@ private:
     QSet<const QObject *> painted;
 };
 
-// Runs the event loop until window has been painted; the loop never waits for new events.
+// Runs the event loop until window has been painted; the loop never waits for new events. A
+// window manager may take longer to map a window than any fixed number of rounds lasts.
 void untilPainted(const PaintWatch &watch, const QWidget *window)
 {
-    for (int round = 0; !watch.hasPainted(window); ++round) {
-        if (round == 10000)
-            qFatal("%s was never painted", qPrintable(window->objectName()));
+    QElapsedTimer waited;
+    waited.start();
+    while (!watch.hasPainted(window)) {
+        if (waited.hasExpired(10000))
+            qFatal("%s was not painted within 10 s", qPrintable(window->objectName()));
         QCoreApplication::processEvents();
     }
 }
@@ -93,7 +98,7 @@ ScreenFrame *shownScreen(ScreenSet &screens)
 {
     ScreenFrame *shown = nullptr;
     for (const ScreenName name : allScreens) {
-        if (ScreenFrame *screen = &screens.screen(name); screen->isVisible()) {
+        if (ScreenFrame *screen = screens.made(name); screen && screen->isVisible()) {
             if (shown)
                 qFatal("%s and %s are both shown", qPrintable(shown->objectName()),
                        qPrintable(screen->objectName()));
@@ -159,7 +164,7 @@ std::vector<Transition> wholeRun(PaintWatch &watch)
     untilPainted(watch, &screens.start());
 
     std::vector<Transition> steps;
-    // A screen's first visit creates its window.
+    // A screen's first visit makes the screen and its window.
     QSet<const ScreenFrame *> visited{&screens.start()};
     for (ScreenFrame *screen = &screens.start(); screen->objectName() != QStringLiteral("Stp");) {
         if (steps.size() == 100)
@@ -258,9 +263,9 @@ int main(int argc, char *argv[])
     }
     const Baseline baseline = emptyWindow(watch);
 
-    std::printf("Screen transitions of a whole run without mistakes, in microseconds (offscreen;\n"
+    std::printf("Screen transitions of a whole run without mistakes, in microseconds (%s;\n"
                 "run 1 in a fresh process, then median and maximum of %d more runs)\n",
-                runs - 1);
+                qPrintable(QGuiApplication::platformName()), runs - 1);
     std::printf("  %2s  %-8s    %-8s  %5s  %7s  %7s  %7s  %8s  %s\n", "#", "from", "to", "visit",
                 "run 1", "median", "max", "painting",
                 "median : empty window (new or again, as visit)");

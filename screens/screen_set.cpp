@@ -4,19 +4,20 @@
 
 ScreenSet::ScreenSet()
 {
+    startScreen.get();
     for (const ScreenName name : allScreens)
-        Module1::registerScreen(name, &screen(name));
+        Module1::registerScreen(name, &port(name));
 }
 
 ScreenSet::~ScreenSet()
 {
     for (const ScreenName name : allScreens) {
-        if (Module1::screen(name) == &screen(name))
+        if (Module1::screen(name) == &port(name))
             Module1::registerScreen(name, nullptr);
     }
 }
 
-ScreenFrame &ScreenSet::screen(ScreenName name)
+ScreenOnFirstUse &ScreenSet::port(ScreenName name)
 {
     return *byName[static_cast<std::size_t>(name)];
 }

@@ -10,11 +10,13 @@
 #include "screens/Var_1gr1.h"
 #include "screens/Var_2.h"
 #include "screens/Var_2gr.h"
+#include "screens/first_use.h"
 
 #include <array>
 
 // Owns the eight screens for the whole run and registers each with the engine. Start is made
-// first: as it loads, it sets up the run. No press made on one screen acts on the next.
+// with the set: as it loads, it sets up the run. Every other screen is made on its first use,
+// so start-up pays for Start alone. No press made on one screen acts on the next.
 class ScreenSet
 {
 public:
@@ -23,29 +25,34 @@ public:
     ScreenSet(const ScreenSet &) = delete;
     ScreenSet &operator=(const ScreenSet &) = delete;
 
-    Start &start() { return startScreen; }
-    St &st() { return stScreen; }
-    Var_1 &var1() { return var1Screen; }
-    Var_2 &var2() { return var2Screen; }
-    Var_2gr &var2gr() { return var2grScreen; }
-    Var_1gr &var1gr() { return var1grScreen; }
-    Var_1gr1 &var1gr1() { return var1gr1Screen; }
-    Stp &stp() { return stpScreen; }
+    // Each makes its screen if it is not made yet.
+    Start &start() { return startScreen.get(); }
+    St &st() { return stScreen.get(); }
+    Var_1 &var1() { return var1Screen.get(); }
+    Var_2 &var2() { return var2Screen.get(); }
+    Var_2gr &var2gr() { return var2grScreen.get(); }
+    Var_1gr &var1gr() { return var1grScreen.get(); }
+    Var_1gr1 &var1gr1() { return var1gr1Screen.get(); }
+    Stp &stp() { return stpScreen.get(); }
 
-    ScreenFrame &screen(ScreenName name);
+    ScreenFrame &screen(ScreenName name) { return port(name).screen(); }
+    // Null while the screen has not been made.
+    ScreenFrame *made(ScreenName name) { return port(name).made(); }
 
 private:
+    ScreenOnFirstUse &port(ScreenName name);
+
     PressGuard pressGuard;
-    Start startScreen;
-    St stScreen;
-    Var_1 var1Screen;
-    Var_2 var2Screen;
-    Var_2gr var2grScreen;
-    Var_1gr var1grScreen;
-    Var_1gr1 var1gr1Screen;
-    Stp stpScreen;
+    MadeOnFirstUse<Start> startScreen;
+    MadeOnFirstUse<St> stScreen;
+    MadeOnFirstUse<Var_1> var1Screen;
+    MadeOnFirstUse<Var_2> var2Screen;
+    MadeOnFirstUse<Var_2gr> var2grScreen;
+    MadeOnFirstUse<Var_1gr> var1grScreen;
+    MadeOnFirstUse<Var_1gr1> var1gr1Screen;
+    MadeOnFirstUse<Stp> stpScreen;
     // The screens in the order of ScreenName.
-    const std::array<ScreenFrame *, screenCount> byName{
+    const std::array<ScreenOnFirstUse *, screenCount> byName{
         &startScreen,  &stScreen,     &var1Screen,    &var2Screen,
         &var2grScreen, &var1grScreen, &var1gr1Screen, &stpScreen};
 };

@@ -15,6 +15,7 @@
 #include "screens/screen_set.h"
 
 #include <QFile>
+#include <QHash>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
@@ -29,6 +30,24 @@
 using namespace screen_test;
 
 namespace {
+
+// The screens made so far, by objectName.
+QHash<QString, const ScreenFrame *> madeScreens(ScreenSet &screens)
+{
+    QHash<QString, const ScreenFrame *> made;
+    for (const ScreenName name : allScreens) {
+        if (const ScreenFrame *screen = screens.made(name))
+            made.insert(screen->objectName(), screen);
+    }
+    return made;
+}
+
+QString names(const QHash<QString, const ScreenFrame *> &screens)
+{
+    QStringList sorted = screens.keys();
+    sorted.sort();
+    return sorted.join(u',');
+}
 
 void pressButton(ScreenFrame &screen)
 {
@@ -63,7 +82,9 @@ private slots:
         // The set hands out, and the engine knows, the screen of that name.
         ScreenFrame &screen = screens->screen(name);
         QCOMPARE(screen.objectName(), objectName);
-        QCOMPARE(Module1::screen(name), &screen);
+        const auto *port = dynamic_cast<const ScreenOnFirstUse *>(Module1::screen(name));
+        QVERIFY(port);
+        QCOMPARE(port->made(), &screen);
         QCOMPARE(screen.windowTitle(), QStringLiteral("ORVEL TEST"));
         // A tool window stays out of the taskbar.
         QCOMPARE(screen.windowType(), Qt::Tool);
@@ -103,10 +124,26 @@ private slots:
         QCOMPARE(start.pos(), moved);
     }
 
+    // Start-up makes Start alone; the engine still has a port to every screen.
+    void onlyStartIsMadeAtStart()
+    {
+        screens->start().show();
+        QCOMPARE(names(madeScreens(*screens)), QStringLiteral("Start"));
+        for (const ScreenName name : allScreens) {
+            const ScreenPort *port = Module1::screen(name);
+            QVERIFY(port);
+            QCOMPARE(port->state(),
+                     name == ScreenName::Start ? ScreenState::Shown : ScreenState::Hidden);
+        }
+    }
+
+    // Each screen is made on its first dispatch and is the same one after; hiding the
+    // screens not yet made makes none of them.
     void oneScreenVisibleAfterEveryDispatch()
     {
         screens->start().show();
         QCOMPARE(visibleScreens(), QStringList{"Start"});
+        QHash<QString, const ScreenFrame *> known{{QStringLiteral("Start"), &screens->start()}};
         struct Step
         {
             qint16 entry;
@@ -143,6 +180,12 @@ private slots:
                      qPrintable(QStringLiteral("entry %1: %2 visible")
                                     .arg(step.entry)
                                     .arg(visibleScreens().join(u','))));
+            const QHash<QString, const ScreenFrame *> made = madeScreens(*screens);
+            if (!known.contains(step.visible))
+                known.insert(step.visible, made.value(step.visible));
+            QVERIFY2(
+                made == known,
+                qPrintable(QStringLiteral("entry %1: %2 made").arg(step.entry).arg(names(made))));
         }
         // A kind outside the list leaves the screen on display, and hideAllScreens keeps Stp.
         Module1::runState.screenKind = 6;
@@ -227,7 +270,7 @@ private slots:
         ScreenFrame *visible = &screens->start();
         QVERIFY(bringUp(*visible));
         if (stage != QLatin1String("start")) {
-            // Through the block screen to the first question; Stp and Var_2 exist unseen.
+            // Through the block screen to the first question; Stp and Var_2 are made unseen.
             pressButton(*visible);
             pressButton(screens->st());
             visible = &screens->var1();
@@ -243,6 +286,9 @@ private slots:
         }
         QCOMPARE(visibleScreens(), QStringList{visible->objectName()});
         QVERIFY(bringUp(*visible));
+        const QHash<QString, const ScreenFrame *> madeBefore = madeScreens(*screens);
+        if (stage == QLatin1String("start"))
+            QCOMPARE(names(madeBefore), QStringLiteral("Start"));
 
         ScreenWatch watch;
         const int status = runUntilExit([visible, how] {
@@ -258,12 +304,14 @@ private slots:
         QVERIFY(Module1::allScreensClosed());
         QVERIFY(visibleScreens().isEmpty());
         QVERIFY2(watch.shown.isEmpty(), qPrintable(watch.shown.join(u',')));
-        for (const ScreenName name : allScreens) {
-            const ScreenFrame &screen = screens->screen(name);
-            QCOMPARE(screen.state(), ScreenState::Closed);
-            QVERIFY2(watch.closes(&screen) == 1, qPrintable(screen.objectName()));
-        }
-        QVERIFY(!control<QTimer>(screens->stp(), "Timer1")->isActive());
+        // A screen never made is closed through its port and stays unmade.
+        QCOMPARE(names(madeScreens(*screens)), names(madeBefore));
+        for (const ScreenName name : allScreens)
+            QCOMPARE(Module1::screen(name)->state(), ScreenState::Closed);
+        for (const ScreenFrame *screen : madeBefore)
+            QVERIFY2(watch.closes(screen) == 1, qPrintable(screen->objectName()));
+        if (const ScreenFrame *stp = screens->made(ScreenName::Stp))
+            QVERIFY(!control<QTimer>(*stp, "Timer1")->isActive());
     }
 };
 

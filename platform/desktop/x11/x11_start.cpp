@@ -4,6 +4,7 @@
 
 #include <xcb/xcb.h>
 
+#include <malloc.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -52,6 +53,14 @@ void keepToExistingSessionBus()
     qputenv("DBUS_SESSION_BUS_ADDRESS", "disabled:");
 }
 
+// The program's few threads allocate little. A malloc arena of its own for each, the font
+// stack's start-up worker among them, would hold a quarter megabyte more than one arena
+// shared, for no time saved.
+void keepToOneMallocArena()
+{
+    mallopt(M_ARENA_MAX, 1);
+}
+
 // Only X11 is looked at in advance: it is what the toolkit uses here unless QT_QPA_PLATFORM
 // or a Wayland session says otherwise.
 bool toolkitWillUseX11()
@@ -81,6 +90,7 @@ WindowSystemStart::WindowSystemStart() : held(std::make_unique<Held>())
 {
     nameRuntimeFolder();
     keepToExistingSessionBus();
+    keepToOneMallocArena();
 }
 
 WindowSystemStart::~WindowSystemStart() = default;
