@@ -11,7 +11,7 @@
 
 ScreenFrame::ScreenFrame(QWidget *parent)
     : QDialog(parent,
-              Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+              Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
 {
     setWindowTitle(QStringLiteral("ORVEL TEST"));
     setFixedSize(twipsSize(12915, 7620));

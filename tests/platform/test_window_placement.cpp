@@ -3,7 +3,8 @@
 #include <QTest>
 
 // Where a frame goes: centred where the display holds it, its top left corner kept on the
-// display on each axis where it does not.
+// display on each axis where it does not; and back wholly on a monitor when the monitors
+// change under it.
 class WindowPlacement : public QObject
 {
     Q_OBJECT
@@ -35,6 +36,43 @@ private slots:
         QFETCH(QRect, display);
         QFETCH(QPoint, topLeft);
         QCOMPARE(::frameTopLeft(frame, display), topLeft);
+    }
+
+    void frameOnAreas_data()
+    {
+        QTest::addColumn<QRect>("frame");
+        QTest::addColumn<QList<QRect>>("areas");
+        QTest::addColumn<QRect>("placed");
+        const QRect left(0, 0, 1280, 1024), right(1280, 0, 1920, 1080);
+        const QList<QRect> two{left, right};
+        QTest::newRow("wholly on one")
+            << QRect(1500, 100, 863, 529) << two << QRect(1500, 100, 863, 529);
+        QTest::newRow("across both, mostly right")
+            << QRect(1000, 100, 863, 529) << two << QRect(1280, 100, 863, 529);
+        QTest::newRow("across both, mostly left")
+            << QRect(800, 100, 863, 529) << two << QRect(417, 100, 863, 529);
+        QTest::newRow("below the shorter one")
+            << QRect(100, 900, 863, 529) << two << QRect(100, 495, 863, 529);
+        // 1920x1080 shrunk to 800x600 under the block screen.
+        QTest::newRow("display shrunk") << QRect(529, 286, 863, 529)
+                                        << QList<QRect>{{0, 0, 800, 600}} << QRect(0, 71, 863, 529);
+        QTest::newRow("off every monitor, nearest")
+            << QRect(3400, 1200, 863, 529) << two << QRect(2337, 551, 863, 529);
+        QTest::newRow("monitor removed")
+            << QRect(1500, 100, 863, 529) << QList<QRect>{left} << QRect(417, 100, 863, 529);
+        QTest::newRow("work area with a panel")
+            << QRect(200, 0, 863, 529) << QList<QRect>{{0, 30, 1280, 994}}
+            << QRect(200, 30, 863, 529);
+        QTest::newRow("no monitors")
+            << QRect(5, 5, 863, 529) << QList<QRect>{} << QRect(5, 5, 863, 529);
+    }
+
+    void frameOnAreas()
+    {
+        QFETCH(QRect, frame);
+        QFETCH(QList<QRect>, areas);
+        QFETCH(QRect, placed);
+        QCOMPARE(::frameOnAreas(frame, areas), placed);
     }
 };
 

@@ -79,8 +79,8 @@ private slots:
         QFETCH(ScreenName, name);
         ScreenFrame &screen = create(*screens, name);
         QCOMPARE(screen.windowTitle(), QStringLiteral("ORVEL TEST"));
-        // A tool window stays out of the taskbar.
-        QCOMPARE(screen.windowType(), Qt::Tool);
+        // A dialog of the program, which window managers give the focus back to.
+        QCOMPARE(screen.windowType(), Qt::Dialog);
         const Qt::WindowFlags flags = screen.windowFlags();
         QVERIFY(flags.testFlags(Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                                 Qt::WindowCloseButtonHint));
@@ -107,7 +107,7 @@ private slots:
         Start &start = screens->start();
         start.show();
         QVERIFY(QTest::qWaitForWindowExposed(&start));
-        const QPoint offset = start.frameGeometry().center() - start.screen()->geometry().center();
+        const QPoint offset = start.frameGeometry().center() - start.screen()->availableGeometry().center();
         QVERIFY2(offset.manhattanLength() <= 1,
                  qPrintable(QStringLiteral("off by %1,%2").arg(offset.x()).arg(offset.y())));
         const QPoint moved = start.pos() + QPoint(40, 30);
