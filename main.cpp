@@ -7,7 +7,7 @@
 
 int main(int, char *argv[])
 {
-    const auto app = startApplication(argv[0]);
+    const auto app = startApplication(argv[0], ScreenFrame::clientSize);
     if (!app)
         return EXIT_FAILURE;
     QApplication::setWindowIcon(programIcon());

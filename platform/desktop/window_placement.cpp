@@ -1,6 +1,7 @@
 #include "platform/desktop/window_placement.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -60,4 +61,15 @@ QRect frameOnAreas(const QRect &frame, const QList<QRect> &areas)
     return {QPoint(keptWithin(frame.left(), frame.width(), area.left(), area.left() + area.width()),
                    keptWithin(frame.top(), frame.height(), area.top(), area.top() + area.height())),
             frame.size()};
+}
+
+double scaleThatFits(double wanted, QSize client, QSize frame, QSize workArea)
+{
+    if (workArea.isEmpty() || client.isEmpty())
+        return std::max(1.0, wanted);
+    const double across = double(workArea.width() - frame.width()) / client.width();
+    const double down = double(workArea.height() - frame.height()) / client.height();
+    // In thousandths, down, so that no rounding makes the window a pixel too large.
+    const double fits = std::floor(std::min(across, down) * 1000) / 1000;
+    return std::max(1.0, std::min(wanted, fits));
 }

@@ -17,3 +17,8 @@ qsizetype areaHolding(const QRect &rect, const QList<QRect> &areas);
 // of it (or the nearest); a frame too large for that area keeps to the area's top left. A frame
 // wholly on one area already, or with no areas to go to, stays where it is.
 QRect frameOnAreas(const QRect &frame, const QList<QRect> &areas);
+
+// The largest scale up to the wanted one, and never below 1, at which a window of client size
+// at scale 1, with a frame of its own that does not scale, fits wholly into the work area. An
+// empty work area holds anything.
+double scaleThatFits(double wanted, QSize client, QSize frame, QSize workArea);

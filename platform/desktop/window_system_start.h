@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QSize>
 
 #include <memory>
 #include <optional>
@@ -24,10 +25,27 @@ public:
     WindowSystemStart(const WindowSystemStart &) = delete;
     WindowSystemStart &operator=(const WindowSystemStart &) = delete;
 
-    // Why the toolkit will not open a window, where that can be told before it tries.
-    std::optional<NoWindowReason> whyNoWindow();
+    // Why the X display that DISPLAY names will not take a window: it cannot be reached, or
+    // it refused the connection. Nothing where that cannot be told in advance.
+    std::optional<NoWindowReason> whyNoX11Window();
+
+    // What the X display tells before the toolkit connects, for a scale that keeps a window
+    // wholly on the primary monitor; nothing where it is not known.
+    struct Desktop
+    {
+        // The scale the toolkit takes from the desktop's own setting (Xft.dpi over 96).
+        double scale = 1;
+        // The primary monitor less the panels, and the frame a window manager draws round a
+        // dialog; in the display's pixels, known only where the scale is above 1.
+        QSize workArea;
+        QSize frame;
+    };
+    std::optional<Desktop> lookAtX11Desktop();
 
 private:
     struct Held;
     std::unique_ptr<Held> held;
 };
+
+// The toolkit's connection to the window system built in has broken: the X server went away.
+bool windowSystemConnectionLost();
