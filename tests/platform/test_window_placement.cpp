@@ -3,8 +3,8 @@
 #include <QTest>
 
 // Where a frame goes: centred where the display holds it, its top left corner kept on the
-// display on each axis where it does not; and back wholly on a monitor when the monitors
-// change under it.
+// display on each axis where it does not; back wholly on a monitor when the monitors change
+// under it; and the scale at which it fits.
 class WindowPlacement : public QObject
 {
     Q_OBJECT
@@ -73,6 +73,34 @@ private slots:
         QFETCH(QList<QRect>, areas);
         QFETCH(QRect, placed);
         QCOMPARE(::frameOnAreas(frame, areas), placed);
+    }
+
+    // The 861x508 client area on a scaled desktop; openbox draws 2x21 pixels round it.
+    void scaleThatFits_data()
+    {
+        QTest::addColumn<double>("wanted");
+        QTest::addColumn<QSize>("workArea");
+        QTest::addColumn<double>("scale");
+        QTest::newRow("fits as asked") << 1.5 << QSize(1920, 1080) << 1.5;
+        QTest::newRow("too wide at 144 dpi") << 1.5 << QSize(1280, 1024) << 1.484;
+        QTest::newRow("too high at 192 dpi") << 2.0 << QSize(2560, 1000) << 1.927;
+        QTest::newRow("too small even at 1") << 1.5 << QSize(800, 600) << 1.0;
+        QTest::newRow("never below 1") << 1.25 << QSize(640, 480) << 1.0;
+        QTest::newRow("no work area known") << 2.0 << QSize() << 2.0;
+    }
+
+    void scaleThatFits()
+    {
+        QFETCH(double, wanted);
+        QFETCH(QSize, workArea);
+        QFETCH(double, scale);
+        const QSize client(861, 508), frame(2, 21);
+        const double chosen = ::scaleThatFits(wanted, client, frame, workArea);
+        QCOMPARE(chosen, scale);
+        if (chosen > 1 && !workArea.isEmpty()) {
+            const QSize scaled = (client * chosen).grownBy({0, 0, frame.width(), frame.height()});
+            QVERIFY(scaled.width() <= workArea.width() && scaled.height() <= workArea.height());
+        }
     }
 };
 
