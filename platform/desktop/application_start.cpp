@@ -4,11 +4,13 @@
 #include "platform/desktop/window_system_choice.h"
 #include "platform/desktop/window_system_start.h"
 
+#include <QGuiApplication>
 #include <QString>
 #include <QStringList>
 
 #include <cstdio>
 #include <cstdlib>
+#include <mutex>
 #include <utility>
 
 namespace {
@@ -53,16 +55,33 @@ void endFailedStart(QtMsgType type, const QMessageLogContext &context, const QSt
     std::_Exit(EXIT_FAILURE);
 }
 
-// The toolkit ends the program with its own words when the X server goes away; the pupil gets
+// Qt 6.4 offers no public way to its Wayland connection; it says this, and ends the program,
+// when the compositor goes away.
+bool waylandConnectionLost(QtMsgType type, const QString &message)
+{
+    return type == QtWarningMsg && QGuiApplication::platformName().startsWith(u"wayland") &&
+           message.startsWith(u"The Wayland connection");
+}
+
+// The toolkit ends the program with its own words when the display goes away; the pupil gets
 // the program's one line, and status 1, instead.
 void watchConnection(QtMsgType type, const QMessageLogContext &context, const QString &message)
 {
-    if (windowSystemConnectionLost()) {
-        std::fprintf(stderr,
-                     "orvel-test: з’єднання з дисплеєм «%s» втрачено / the connection to display "
-                     "\"%s\" was lost\n",
-                     qgetenv("DISPLAY").constData(), qgetenv("DISPLAY").constData());
-        std::_Exit(EXIT_FAILURE);
+    const bool wayland = waylandConnectionLost(type, message);
+    if (wayland || windowSystemConnectionLost()) {
+        // More than one of the toolkit's threads may find the loss; one line is said, and
+        // the others wait for the end it makes.
+        static std::once_flag reported;
+        std::call_once(reported, [wayland] {
+            QByteArray display = qgetenv(wayland ? "WAYLAND_DISPLAY" : "DISPLAY");
+            if (display.isEmpty())
+                display = "wayland-0";
+            std::fprintf(stderr,
+                         "orvel-test: з’єднання з дисплеєм «%s» втрачено / the connection to "
+                         "display \"%s\" was lost\n",
+                         display.constData(), display.constData());
+            std::_Exit(EXIT_FAILURE);
+        });
     }
     printMessage(type, context, message);
 }

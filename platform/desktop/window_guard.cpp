@@ -37,12 +37,32 @@ QRect inNativePixels(const QRect &logical, const QScreen &monitor)
     return {origin + (logical.topLeft() - origin) * ratio, logical.size() * ratio};
 }
 
-QList<QRect> nativeAreas(bool workAreas)
+QRect inLogicalPixels(const QRect &native, const QScreen &monitor)
+{
+    const QPoint origin = monitor.geometry().topLeft();
+    const qreal ratio = monitor.devicePixelRatio();
+    return {origin + (native.topLeft() - origin) / ratio, native.size() / ratio};
+}
+
+// Qt takes each of several monitors whole: the window manager gives one work area for the
+// display, which cannot tell on which monitor a panel is. Laid over each monitor, it keeps
+// the frame off the panels as it does with one monitor.
+QRect workAreaOf(const QScreen &monitor, const NativeWindow *nativeSide)
+{
+    const QRect qtArea = monitor.availableGeometry();
+    if (QGuiApplication::screens().size() < 2 || !nativeSide)
+        return qtArea;
+    const std::optional<QRect> display = nativeSide->workArea();
+    const QRect left = display ? qtArea.intersected(inLogicalPixels(*display, monitor)) : qtArea;
+    return left.isEmpty() ? qtArea : left;
+}
+
+QList<QRect> nativeAreas(bool workAreas, const NativeWindow *nativeSide = nullptr)
 {
     QList<QRect> areas;
     for (const QScreen *monitor : QGuiApplication::screens())
-        areas.append(inNativePixels(workAreas ? monitor->availableGeometry() : monitor->geometry(),
-                                    *monitor));
+        areas.append(inNativePixels(
+            workAreas ? workAreaOf(*monitor, nativeSide) : monitor->geometry(), *monitor));
     return areas;
 }
 
@@ -94,10 +114,16 @@ bool WindowGuard::eventFilter(QObject *watched, QEvent *event)
     case QEvent::Show:
         // Sent after the platform window exists and before it is mapped.
         beforeMap();
-        // Once the show has run to its end; the window manager may refuse it when the pupil
-        // has not touched the program, which is fine.
+        // Once the show has run to its end, on top and active, as the toolkit did for the tool
+        // windows the screens were; the window manager may refuse it when the pupil has not
+        // touched the program, which is fine.
         QMetaObject::invokeMethod(
-            window, [w = window] { w->activateWindow(); }, Qt::QueuedConnection);
+            window,
+            [w = window] {
+                w->raise();
+                w->activateWindow();
+            },
+            Qt::QueuedConnection);
         break;
     case QEvent::Hide:
         // Some window managers put a withdrawn window back where its frame was, or tell Qt of
@@ -199,7 +225,7 @@ void WindowGuard::place()
     }
     window->setScreen(monitor);
     const QPoint frameCorner =
-        frameTopLeft(window->size().grownBy(frame), monitor->availableGeometry());
+        frameTopLeft(window->size().grownBy(frame), workAreaOf(*monitor, native()));
     // Placed by its client area, which the window manager keeps where it is asked to be and
     // draws the frame around; move() adds the margins Qt already knows of.
     const QPoint clientCorner = frameCorner + QPoint(frame.left(), frame.top());
@@ -257,7 +283,7 @@ void WindowGuard::keepOnMonitors()
 QPoint WindowGuard::onMonitors(QPoint clientCorner)
 {
     const QMargins frame = frameExtents();
-    const QRect placed = frameOnAreas(nativeFrame(clientCorner), nativeAreas(true));
+    const QRect placed = frameOnAreas(nativeFrame(clientCorner), nativeAreas(true, native()));
     return placed.topLeft() + QPoint(frame.left(), frame.top());
 }
 

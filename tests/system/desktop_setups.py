@@ -75,12 +75,11 @@ class SetUpDesktop(window_managers.Desktop):
         width, height = self.x.client_size(window)
         return (-origin.x - left, -origin.y - top, width + left + right, height + top + bottom)
 
-    def work_area(self, monitor, monitors=1):
-        """The monitor less the window manager's panels, as the toolkit takes it: Qt 6.4 reads
-        the one work area the window manager gives for the whole display only where there is
-        one monitor, since it cannot tell on which monitor a panel is."""
+    def work_area(self, monitor):
+        """The monitor less the window manager's panels: the one work area it gives for the
+        whole display, laid over the monitor."""
         area = self.cardinals(self.root, "_NET_WORKAREA")
-        if not area or monitors > 1:
+        if not area:
             return monitor
         return intersection(monitor, tuple(area[:4]))
 

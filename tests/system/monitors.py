@@ -47,7 +47,7 @@ def two_monitors(program, manager):
     desktop = SetUpDesktop(program, manager, size="3200x1200x24", setup=TWO_MONITORS)
     try:
         start = desktop.wait_for_screen()
-        primary = desktop.work_area(RIGHT, monitors=2)
+        primary = desktop.work_area(RIGHT)
         frame = desktop.wait_for_frame(start, "the start screen centred on the primary monitor",
                                        lambda f: centred_on(f, primary))
         print(f"{label}: start screen at {frame[:2]} ({frame[2]}x{frame[3]}), centred on the "
@@ -71,7 +71,7 @@ def two_monitors(program, manager):
         print(f"{label}: start screen moved to {frame[:2]}")
         desktop.press("Return")
         block = desktop.wait_for_screen(start)
-        left = desktop.work_area(LEFT, monitors=2)
+        left = desktop.work_area(LEFT)
         if manager in OUTPUT_MONITORS_ONLY:
             frame = desktop.frame(block)
             print(f"{label}: block screen at {frame[:2]}, where {manager} keeps new windows: "

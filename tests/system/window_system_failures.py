@@ -1,8 +1,9 @@
 """Every way the windowing system fails ends the program with status 1 and one plain line, in
 Ukrainian and in English, that says what went wrong; the toolkit's own words are not shown.
 An X server that refuses the connection (no cookie for it), an X server that goes away while
-a screen is up, Wayland alone without Qt's Wayland plugin (hidden in a mount namespace) and a
-Wayland display that cannot be reached.
+a screen is up, Wayland alone without Qt's Wayland plugin (hidden in a mount namespace), a
+Wayland display that cannot be reached and a Wayland compositor (weston) that goes away while
+the screen is up.
 
 usage: window_system_failures.py PROGRAM
 ORVEL_QT_PLUGINS names Qt's plugin folder."""
@@ -12,7 +13,9 @@ import shutil
 import subprocess
 import sys
 import tempfile
+import time
 
+import wayland_session
 import x_session
 from x_session import Failure
 
@@ -121,13 +124,50 @@ def wayland_unreachable(program, root):
                       ("не вдається відкрити вікно", "недоступний", "cannot be reached"))
 
 
+def compositor_lost(program, root):
+    """Returns None where weston is not installed."""
+    if not shutil.which("weston"):
+        return None
+    weston = wayland_session.Weston(root)
+    env = x_session.private_environment(root, 0)
+    env.pop("DISPLAY")
+    env.update(WAYLAND_DISPLAY=weston.socket, WAYLAND_DEBUG="client")
+    output_path = os.path.join(root, "output.txt")
+    try:
+        with open(output_path, "wb") as output:
+            process = subprocess.Popen([program], env=env, cwd=root, stdin=subprocess.DEVNULL,
+                                       stdout=output, stderr=output)
+        try:
+            deadline = time.monotonic() + TIMEOUT
+            while True:
+                with open(output_path, errors="replace") as log:
+                    if wayland_session.DRAWN.search(log.read()):
+                        break
+                if process.poll() is not None or time.monotonic() > deadline:
+                    raise Failure("the window on Wayland was not drawn")
+                time.sleep(0.1)
+            weston.process.kill()
+            process.wait(timeout=TIMEOUT)
+        finally:
+            if process.poll() is None:
+                process.kill()
+                process.wait()
+    finally:
+        weston.stop()
+    with open(output_path, "rb") as log:
+        said = b"\n".join(line for line in log.read().splitlines()
+                          if not wayland_session.DEBUG_LINE.match(line.decode(errors="replace")))
+    return check_line("Wayland compositor gone mid-test", process.returncode, said,
+                      ("втрачено", "was lost"))
+
+
 def main():
     x_session.skip_unless_available("xauth")
     program = sys.argv[1]
     problems = []
     unavailable = []
     with tempfile.TemporaryDirectory(prefix="orvel-failures-") as root:
-        for case in (refused, lost, no_wayland_plugin, wayland_unreachable):
+        for case in (refused, lost, no_wayland_plugin, wayland_unreachable, compositor_lost):
             folder = os.path.join(root, case.__name__)
             os.mkdir(folder)
             found = case(program, folder)
@@ -138,7 +178,7 @@ def main():
     if problems:
         raise Failure("; ".join(problems))
     if unavailable:
-        print(f"SKIP: no mount namespace here for {', '.join(unavailable)}")
+        print(f"SKIP: no mount namespace or no weston here for {', '.join(unavailable)}")
         sys.exit(x_session.SKIP)
     print("PASS")
 
