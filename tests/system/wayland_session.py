@@ -1,8 +1,9 @@
 """The program in Wayland sessions, with weston's headless compositor. Wayland alone: it runs
 natively and says what a compositor needs, read from the client's side of the protocol
 (WAYLAND_DEBUG=client): app id "orvel-test", the caption, a fixed size; and it prints nothing
-else. A Wayland session with an X display as well (Xwayland, as GNOME and Plasma sessions
-have): it uses the X display and never connects to the compositor.
+else; the same where DISPLAY names an X display that is not there. A Wayland session with an
+X display as well (Xwayland, as GNOME and Plasma sessions have): it uses the X display and
+never connects to the compositor.
 
 usage: wayland_session.py PROGRAM"""
 
@@ -62,10 +63,14 @@ class Weston:
         self.log.close()
 
 
-def wayland_alone(program, root):
+def wayland_alone(program, root, dead_x=False):
+    """With dead_x, DISPLAY names an X display that is not there: Wayland is used instead."""
+    label = "Wayland beside a dead X display" if dead_x else "Wayland alone"
     weston = Weston(root)
     env = x_session.private_environment(root, display=0)
     env.pop("DISPLAY")
+    if dead_x:
+        env["DISPLAY"] = "nowhere"  # does not parse as a display: no server is asked
     env.update(WAYLAND_DISPLAY=weston.socket, WAYLAND_DEBUG="client")
     output_path = os.path.join(root, "wayland-alone.txt")
     try:
@@ -97,14 +102,14 @@ def wayland_alone(program, root):
     missing = [name for name, request in WANTED_REQUESTS.items() if not request.search(sent)]
     asked = [line.split("-> ", 1)[-1] for line in lines
              if "xdg_toplevel@" in line and "-> " in line]
-    print(f"Wayland alone: asked of the compositor: {asked}")
+    print(f"{label}: asked of the compositor: {asked}")
     problems = []
     if missing:
         problems.append(f"not asked for: {', '.join(missing)}")
     if said:
         problems.append(f"printed {said}")
     if problems:
-        raise Failure("Wayland alone: " + "; ".join(problems))
+        raise Failure(f"{label}: " + "; ".join(problems))
 
 
 def wayland_with_x(program, root):
@@ -145,8 +150,10 @@ def main():
     program = sys.argv[1]
     x_session.become_subreaper()
     with tempfile.TemporaryDirectory(prefix="orvel-wayland-") as root:
-        for run in (wayland_alone, wayland_with_x):
-            folder = os.path.join(root, run.__name__)
+        runs = {"alone": wayland_alone, "dead-x": lambda p, r: wayland_alone(p, r, dead_x=True),
+                "with-x": wayland_with_x}
+        for name, run in runs.items():
+            folder = os.path.join(root, name)
             os.mkdir(folder)
             run(program, folder)
     print("PASS")
