@@ -130,6 +130,7 @@ bool WindowGuard::eventFilter(QObject *watched, QEvent *event)
         // a place it is not at; shown again, it goes back to where it last was on the display,
         // the pupil's moves included.
         placementToKeep = lastPlacement;
+        // The next screen shown for the first time opens on the monitor this one was on.
         if (lastPlacement) {
             const QList<QScreen *> monitors = QGuiApplication::screens();
             if (const qsizetype holding =
