@@ -107,7 +107,8 @@ private slots:
         Start &start = screens->start();
         start.show();
         QVERIFY(QTest::qWaitForWindowExposed(&start));
-        const QPoint offset = start.frameGeometry().center() - start.screen()->availableGeometry().center();
+        const QPoint offset =
+            start.frameGeometry().center() - start.screen()->availableGeometry().center();
         QVERIFY2(offset.manhattanLength() <= 1,
                  qPrintable(QStringLiteral("off by %1,%2").arg(offset.x()).arg(offset.y())));
         const QPoint moved = start.pos() + QPoint(40, 30);
