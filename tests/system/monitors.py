@@ -3,9 +3,10 @@ manager and under each of the four, checked from outside over X.
 
 Two monitors side by side, the primary one on the right with the pointer on it: the start
 screen opens centred on the primary monitor's work area; moved to the other monitor, the block
-screen that comes next opens centred there. A display of 1920x1080 that shrinks to 800x600
-(a new mode) with the block screen up: the screen moves wholly onto what is left of it at
-once, and the next screen opens there.
+screen that comes next opens centred there; that monitor unplugged, the block screen moves
+onto the one left. A display of 1920x1080 that shrinks to 800x600 (a new mode) with the block
+screen up: the screen moves wholly onto what is left of it at once, and the next screen opens
+there.
 
 usage: monitors.py PROGRAM"""
 
@@ -13,7 +14,7 @@ import sys
 
 import desktop_setups
 import x_session
-from desktop_setups import Failure, SetUpDesktop, centred_on
+from desktop_setups import Failure, SetUpDesktop, centred_on, within
 
 LEFT = (0, 0, 1280, 1024)
 RIGHT = (1280, 0, 1920, 1080)  # the primary monitor
@@ -82,6 +83,12 @@ def two_monitors(program, manager):
             print(f"{label}: block screen at {frame[:2]}, centred on the left monitor's work "
                   f"area {left}, where the start screen was")
         desktop.screenshot(f"monitors-{manager or 'none'}")
+
+        # The left monitor is unplugged: the screen on show moves onto the one left.
+        desktop.run("xrandr", "--delmonitor", "left")
+        frame = desktop.wait_for_frame(block, "the block screen on the right monitor",
+                                       lambda f: within(f, desktop.work_area(RIGHT)))
+        print(f"{label}: left monitor removed: block screen at {frame[:2]}")
         desktop.x.send_delete_window(block)
         desktop.wait_for_exit("WM_DELETE_WINDOW")
     finally:
