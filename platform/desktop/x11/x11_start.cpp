@@ -77,10 +77,13 @@ template <class Reply> ReplyPtr<Reply> owned(Reply *reply)
 // program can tell a refusal from a display not reached.
 xcb_connection_t *connectQuietly(QByteArray &refusal, int &screenNumber)
 {
-    int ends[2];
-    if (pipe2(ends, O_CLOEXEC) != 0)
-        return xcb_connect(nullptr, &screenNumber);
     const int standardError = dup(STDERR_FILENO);
+    int ends[2];
+    if (standardError < 0 || pipe2(ends, O_CLOEXEC) != 0) {
+        if (standardError >= 0)
+            close(standardError);
+        return xcb_connect(nullptr, &screenNumber);
+    }
     dup2(ends[1], STDERR_FILENO);
     close(ends[1]);
     xcb_connection_t *connection = xcb_connect(nullptr, &screenNumber);
