@@ -4,6 +4,7 @@
 #include "platform/desktop/window_system_choice.h"
 #include "platform/desktop/window_system_start.h"
 
+#include <QByteArrayList>
 #include <QGuiApplication>
 #include <QString>
 #include <QStringList>
@@ -97,9 +98,10 @@ bool userChoosesScale()
     return false;
 }
 
-// The desktop's scale, or the largest below it at which the whole frame stays on the primary
-// monitor. Qt takes the scale from the display as it connects, so it is told beforehand, as a
-// factor on the desktop's own.
+// The desktop's scale, or, on a monitor too small for the window at that scale, the largest
+// at which the whole frame stays on it. Qt takes the scale from the display as it connects, so
+// it is told beforehand: by monitor where the display names them, else as a factor on the
+// desktop's own.
 void fitScale(WindowSystemStart &windowSystem, QSize windowSize)
 {
     if (userChoosesScale())
@@ -107,10 +109,27 @@ void fitScale(WindowSystemStart &windowSystem, QSize windowSize)
     const auto desktop = windowSystem.lookAtX11Desktop();
     if (!desktop || desktop->scale <= 1)
         return;
-    const double fits =
-        scaleThatFits(desktop->scale, windowSize, desktop->frame, desktop->workArea);
-    if (fits < desktop->scale)
-        qputenv("QT_SCALE_FACTOR", QByteArray::number(fits / desktop->scale, 'g', 8));
+    const auto fitting = [&](QSize workArea) {
+        return scaleThatFits(desktop->scale, windowSize, desktop->frame, workArea);
+    };
+    if (desktop->monitors.empty()) {
+        if (const double fits = fitting(desktop->workArea); fits < desktop->scale)
+            qputenv("QT_SCALE_FACTOR", QByteArray::number(fits / desktop->scale, 'g', 8));
+        return;
+    }
+    // Qt takes a screen's factor of 1 for none and falls back on the desktop's scale; so the
+    // factors are given doubled and halved as a whole.
+    QByteArrayList factors;
+    bool clamped = false;
+    for (const WindowSystemStart::Monitor &monitor : desktop->monitors) {
+        const double fits = fitting(monitor.workArea);
+        clamped = clamped || fits < desktop->scale;
+        factors.append(monitor.name + '=' + QByteArray::number(2 * fits, 'g', 8));
+    }
+    if (clamped) {
+        qputenv("QT_SCREEN_SCALE_FACTORS", factors.join(';'));
+        qputenv("QT_SCALE_FACTOR", "0.5");
+    }
 }
 
 // Where no window can be opened, why; otherwise the toolkit is told which window system to

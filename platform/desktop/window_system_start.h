@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 // Why no window can be opened, in the two languages of the program's one line.
 struct NoWindowReason
@@ -30,13 +31,22 @@ public:
     std::optional<NoWindowReason> whyNoX11Window();
 
     // What the X display tells before the toolkit connects, for a scale that keeps a window
-    // wholly on the primary monitor; nothing where it is not known.
+    // wholly on each monitor; nothing where it is not known.
+    struct Monitor
+    {
+        // The toolkit's name of the screen (RandR's of the monitor).
+        QByteArray name;
+        // Less the window manager's panels, in the display's pixels.
+        QSize workArea;
+    };
     struct Desktop
     {
         // The scale the toolkit takes from the desktop's own setting (Xft.dpi over 96).
         double scale = 1;
-        // The primary monitor less the panels, and the frame a window manager draws round a
-        // dialog; in the display's pixels, known only where the scale is above 1.
+        // Known only where the scale is above 1, in the display's pixels: the monitors (none
+        // where the display has no list of them), the whole display less the panels, and the
+        // frame a window manager draws round a dialog.
+        std::vector<Monitor> monitors;
         QSize workArea;
         QSize frame;
     };

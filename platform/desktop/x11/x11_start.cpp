@@ -18,6 +18,7 @@
 #include <cstring>
 #include <memory>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -128,30 +129,39 @@ int desktopDpi(xcb_connection_t *connection, xcb_window_t root)
     return 0;
 }
 
-QRect primaryMonitor(xcb_connection_t *connection, const xcb_screen_t &screen)
+// The monitors as RandR 1.5 names them, which are the toolkit's names of its screens; none
+// where the server has no such list.
+std::vector<std::pair<QByteArray, QRect>> namedMonitors(xcb_connection_t *connection,
+                                                        const xcb_screen_t &screen)
 {
-    const QRect whole(0, 0, screen.width_in_pixels, screen.height_in_pixels);
     const xcb_query_extension_reply_t *randr = xcb_get_extension_data(connection, &xcb_randr_id);
     if (!randr || !randr->present)
-        return whole;
+        return {};
     const auto version = owned(xcb_randr_query_version_reply(
         connection, xcb_randr_query_version(connection, 1, 5), nullptr));
     if (!version || (version->major_version == 1 && version->minor_version < 5))
-        return whole;
+        return {};
     const auto monitors = owned(xcb_randr_get_monitors_reply(
         connection, xcb_randr_get_monitors(connection, screen.root, 1), nullptr));
     if (!monitors)
-        return whole;
-    std::optional<QRect> first;
+        return {};
+    std::vector<xcb_get_atom_name_cookie_t> names;
+    std::vector<QRect> places;
     for (auto it = xcb_randr_get_monitors_monitors_iterator(monitors.get()); it.rem;
          xcb_randr_monitor_info_next(&it)) {
-        const QRect monitor(it.data->x, it.data->y, it.data->width, it.data->height);
-        if (it.data->primary)
-            return monitor;
-        if (!first)
-            first = monitor;
+        names.push_back(xcb_get_atom_name(connection, it.data->name));
+        places.emplace_back(it.data->x, it.data->y, it.data->width, it.data->height);
     }
-    return first.value_or(whole);
+    std::vector<std::pair<QByteArray, QRect>> named;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        const auto name = owned(xcb_get_atom_name_reply(connection, names[i], nullptr));
+        if (!name)
+            return {};
+        named.emplace_back(QByteArray(xcb_get_atom_name_name(name.get()),
+                                      xcb_get_atom_name_name_length(name.get())),
+                           places[i]);
+    }
+    return named;
 }
 
 QRect workArea(xcb_connection_t *connection, xcb_window_t root)
@@ -167,7 +177,7 @@ QRect workArea(xcb_connection_t *connection, xcb_window_t root)
 }
 
 // The frame the window manager would draw round a dialog: a window made for the question
-// alone, never shown. Nothing when no window manager answers within the wait.
+// alone, never shown. Nothing where no window manager answers such questions.
 QSize dialogFrame(xcb_connection_t *connection, const xcb_screen_t &screen)
 {
     const xcb_atom_t request = atomNamed(connection, "_NET_REQUEST_FRAME_EXTENTS");
@@ -192,8 +202,11 @@ QSize dialogFrame(xcb_connection_t *connection, const xcb_screen_t &screen)
                    reinterpret_cast<const char *>(&message));
     xcb_flush(connection);
     const xcb_atom_t extents = atomNamed(connection, "_NET_FRAME_EXTENTS");
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(250);
-    QSize frame;
+    // Longer than a window manager takes to answer on a busy machine; asked only where the
+    // desktop is scaled.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+    // A window manager that says it answers but does not: room for a thick frame.
+    QSize frame(16, 48);
     do {
         // left, right, top, bottom
         if (const auto v = property<uint32_t>(connection, window, extents, XCB_ATOM_CARDINAL);
@@ -267,10 +280,14 @@ std::optional<WindowSystemStart::Desktop> WindowSystemStart::lookAtX11Desktop()
         desktop.scale = dpi / 96.0;
     if (desktop.scale <= 1)
         return desktop;
-    QRect area = primaryMonitor(connection, *screen);
-    if (const QRect panelsLeft = workArea(connection, screen->root); panelsLeft.isValid())
-        area = area.intersected(panelsLeft);
-    desktop.workArea = area.size();
+    const QRect panelsLeft = workArea(connection, screen->root);
+    const auto lessPanels = [&](const QRect &monitor) {
+        const QRect left = panelsLeft.isValid() ? monitor.intersected(panelsLeft) : monitor;
+        return left.isEmpty() ? monitor.size() : left.size();
+    };
+    for (const auto &[name, place] : namedMonitors(connection, *screen))
+        desktop.monitors.push_back({name, lessPanels(place)});
+    desktop.workArea = lessPanels(QRect(0, 0, screen->width_in_pixels, screen->height_in_pixels));
     desktop.frame = dialogFrame(connection, *screen);
     return desktop;
 }
