@@ -52,12 +52,42 @@ class SetUpDesktop(window_managers.Desktop):
                                             env=self.env, stdout=subprocess.DEVNULL,
                                             stderr=subprocess.DEVNULL)
             self.x.wait_for_window_manager(self.manager, TIMEOUT)
+            self.wait_until_frames_answered()
         self.output_path = os.path.join(self.root_dir, "output.txt")
         program_env = dict(self.env, ORVEL_WM_TEST_RUN=self.root_dir)
         with open(self.output_path, "wb") as output:
             self.program = subprocess.Popen([program], env=program_env, cwd=self.root_dir,
                                             stdin=subprocess.DEVNULL, stdout=output,
                                             stderr=output)
+
+    def wait_until_frames_answered(self):
+        """Returns once the window manager answers a request for a frame's size, as the
+        program asks before it chooses its scale and place: a busy machine may take a while
+        from the window manager's start until it does."""
+        from Xlib import X, Xatom
+        from Xlib.protocol import event
+
+        request = self.atom("_NET_REQUEST_FRAME_EXTENTS")
+        supported = self.root.get_full_property(self.atom("_NET_SUPPORTED"), Xatom.ATOM)
+        if not supported or request not in supported.value:
+            return
+        probe = self.root.create_window(0, 0, 1, 1, 0, X.CopyFromParent)
+        message = event.ClientMessage(window=probe, client_type=request, data=(32, [0] * 5))
+        deadline = time.monotonic() + TIMEOUT
+        # Asked again now and then: one that comes while it still starts may go unanswered.
+        while True:
+            self.root.send_event(message, event_mask=X.SubstructureRedirectMask
+                                 | X.SubstructureNotifyMask)
+            self.display.sync()
+            asked = time.monotonic()
+            while time.monotonic() < asked + 0.5:
+                if self.cardinals(probe, "_NET_FRAME_EXTENTS") is not None:
+                    probe.destroy()
+                    self.display.sync()
+                    return
+                time.sleep(0.05)
+            if time.monotonic() > deadline:
+                raise Failure("the window manager did not answer a frame request")
 
     def wait(self, what, condition, timeout=TIMEOUT):
         return super().wait(what, condition, timeout)
