@@ -39,26 +39,39 @@ class SetUpDesktop(window_managers.Desktop):
     def __init__(self, program, manager=None, size="1280x1024x24", setup=()):
         self.root_dir = tempfile.mkdtemp(prefix="orvel-desktop-")
         self.manager = self.program = None
-        self.server, number = start_xvfb(size)
-        self.env = x_session.private_environment(self.root_dir, number)
-        self.env["DBUS_SESSION_BUS_ADDRESS"] = f"unix:path={self.root_dir}/no-bus"
-        self.x = x_session.Screen(number)
-        self.display = self.x.display
-        self.root = self.x.root
-        for command in setup:
-            self.run(*command)
-        if manager:
-            self.manager = subprocess.Popen(window_managers.WINDOW_MANAGERS[manager],
-                                            env=self.env, stdout=subprocess.DEVNULL,
-                                            stderr=subprocess.DEVNULL)
-            self.x.wait_for_window_manager(self.manager, TIMEOUT)
-            self.wait_until_frames_answered()
         self.output_path = os.path.join(self.root_dir, "output.txt")
-        program_env = dict(self.env, ORVEL_WM_TEST_RUN=self.root_dir)
-        with open(self.output_path, "wb") as output:
-            self.program = subprocess.Popen([program], env=program_env, cwd=self.root_dir,
-                                            stdin=subprocess.DEVNULL, stdout=output,
-                                            stderr=output)
+        self.server, number = start_xvfb(size)
+        try:
+            self.env = x_session.private_environment(self.root_dir, number)
+            self.env["DBUS_SESSION_BUS_ADDRESS"] = f"unix:path={self.root_dir}/no-bus"
+            self.x = x_session.Screen(number)
+            self.display = self.x.display
+            self.root = self.x.root
+            for command in setup:
+                self.run(*command)
+            if manager:
+                self.manager = subprocess.Popen(window_managers.WINDOW_MANAGERS[manager],
+                                                env=self.env, stdout=subprocess.DEVNULL,
+                                                stderr=subprocess.DEVNULL)
+                self.x.wait_for_window_manager(self.manager, TIMEOUT)
+                self.wait_until_frames_answered()
+            program_env = dict(self.env, ORVEL_WM_TEST_RUN=self.root_dir)
+            with open(self.output_path, "wb") as output:
+                self.program = subprocess.Popen([program], env=program_env,
+                                                cwd=self.root_dir, stdin=subprocess.DEVNULL,
+                                                stdout=output, stderr=output)
+        except BaseException:
+            self.abandon()
+            raise
+
+    def abandon(self):
+        """Ends what a set-up that failed half way had started."""
+        for process in (self.program, self.manager, self.server):
+            if process and process.poll() is None:
+                process.kill()
+                process.wait()
+        x_session._reap_leftovers()
+        shutil.rmtree(self.root_dir, ignore_errors=True)
 
     def wait_until_frames_answered(self):
         """Returns once the window manager answers a request for a frame's size, as the
