@@ -8,7 +8,7 @@
 
 int main(int, char *argv[])
 {
-    const auto app = startApplication(argv[0]);
+    const auto app = startApplication(argv[0], ScreenFrame::clientSize);
     if (!app)
         return EXIT_FAILURE;
     // First, so that it runs beside all the rest of the start.

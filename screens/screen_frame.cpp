@@ -3,18 +3,17 @@
 #include "engine/module1.h"
 #include "platform/access/focus_frame.h"
 #include "platform/desktop/window_guard.h"
-#include "platform/widgets/twips.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 
 ScreenFrame::ScreenFrame(QWidget *parent)
-    : QDialog(parent,
-              Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowCloseButtonHint)
 {
     setWindowTitle(QStringLiteral("ORVEL TEST"));
-    setFixedSize(twipsSize(12915, 7620));
+    setFixedSize(clientSize);
     setSizeGripEnabled(false);
     QPalette background = palette();
     background.setColor(QPalette::Window, background.color(QPalette::Button));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/screen_port.h"
+#include "platform/widgets/twips.h"
 
 #include <QDialog>
 
@@ -16,6 +17,9 @@ class ScreenFrame : public QDialog, public ScreenPort
 
 public:
     explicit ScreenFrame(QWidget *parent = nullptr);
+
+    // Every screen's client area, at scale 1.
+    static constexpr QSize clientSize = twipsSize(12915, 7620);
 
     ScreenState state() const override;
     // The screen's prepare procedure (St_1, variant_1, ...); Start has none.

@@ -12,7 +12,7 @@ llvm=14
 
 # Building and running.
 packages=(cmake g++ make qt6-base-dev qt6-base-dev-tools libgl-dev fonts-liberation
-          libx11-dev libxcb1-dev  # the start-up's own look for an X display
+          libx11-dev libxcb1-dev libxcb-randr0-dev  # the start-up's own look for an X display
           qt6-translations-l10n)  # Qt's Ukrainian texts, built into the program
 # Tests, benchmarks and the real-window and sandbox checks.
 test_packages=(libgtest-dev xvfb xauth xdotool x11-utils imagemagick
@@ -22,6 +22,8 @@ test_packages=(libgtest-dev xvfb xauth xdotool x11-utils imagemagick
                lintian appstream desktop-file-utils  # the checks of the package
                orca speech-dispatcher at-spi2-core dbus  # the screen reader walk
                openbox xfwm4 icewm metacity  # the window managers the screens are tried under
+               x11-xserver-utils x11-apps  # xrandr and xrdb for monitors and scale, xmessage
+               weston qt6-wayland  # a Wayland compositor, and Qt's plugin for it
                "llvm-$llvm")  # llvm-symbolizer: file and line in sanitizer reports
 
 install_missing() {

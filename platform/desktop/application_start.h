@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QApplication>
+#include <QSize>
 #include <QTranslator>
 
 #include <array>
@@ -34,6 +35,9 @@ private:
 };
 
 // Readies the process for the toolkit, then makes the application object. The toolkit finds
-// an existing session bus but never starts one, and makes no runtime folder. Returns null, after
-// one line on standard error, when no window can be opened.
-std::unique_ptr<Application> startApplication(char *programName);
+// an existing session bus but never starts one, and makes no runtime folder. It uses an X
+// display wherever there is one, Xwayland's included, and Wayland where that is alone; its
+// scale keeps a window of windowSize (at scale 1) and its frame wholly on each monitor.
+// Returns null, after one line on standard error, when no window can be opened; a lost display
+// later ends the program with one line too, and status 1.
+std::unique_ptr<Application> startApplication(char *programName, QSize windowSize);

@@ -2,6 +2,7 @@
 
 #include <QMargins>
 #include <QPoint>
+#include <QRect>
 #include <QtGlobal>
 
 #include <chrono>
@@ -39,6 +40,9 @@ public:
     // The client area's top left corner on the display, in the window system's pixels.
     virtual std::optional<QPoint> position() const = 0;
     virtual void moveTo(QPoint position) const = 0;
+    // The window manager's work area (the display less its panels) for the desktop on show,
+    // one for all monitors; in the window system's pixels.
+    virtual std::optional<QRect> workArea() const = 0;
 
     enum class Change { None, Mapped, Unmapped, Configured, Destroyed };
     // What a native event that the toolkit passes on says happened to this window.

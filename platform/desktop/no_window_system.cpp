@@ -10,9 +10,19 @@ struct WindowSystemStart::Held
 WindowSystemStart::WindowSystemStart() = default;
 WindowSystemStart::~WindowSystemStart() = default;
 
-std::optional<NoWindowReason> WindowSystemStart::whyNoWindow()
+std::optional<NoWindowReason> WindowSystemStart::whyNoX11Window()
 {
     return std::nullopt;
+}
+
+std::optional<WindowSystemStart::Desktop> WindowSystemStart::lookAtX11Desktop()
+{
+    return std::nullopt;
+}
+
+bool windowSystemConnectionLost()
+{
+    return false;
 }
 
 std::unique_ptr<NativeWindow> nativeWindowOf(const QWidget &)

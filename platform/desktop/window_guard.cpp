@@ -3,10 +3,13 @@
 #include "platform/desktop/native_window.h"
 #include "platform/desktop/window_placement.h"
 
-#include <QCoreApplication>
 #include <QEvent>
+#include <QGuiApplication>
+#include <QPointer>
 #include <QScreen>
 #include <QWidget>
+
+#include <cmath>
 
 using namespace std::chrono_literals;
 
@@ -15,6 +18,62 @@ namespace {
 // Long enough for a window manager to answer, short enough not to be seen.
 constexpr auto frameExtentsWait = 250ms;
 constexpr auto iconicStateWait = 300ms;
+
+// The monitor the program's screens were last on. They are one test, one screen at a time, so
+// a screen shown for the first time opens where the one before it was, not back on the
+// primary monitor after the pupil or teacher moved the test.
+QPointer<QScreen> &lastMonitor()
+{
+    static QPointer<QScreen> monitor;
+    return monitor;
+}
+
+// Qt keeps each monitor's top left corner in the window system's pixels and scales the rest
+// from there.
+QRect inNativePixels(const QRect &logical, const QScreen &monitor)
+{
+    const QPoint origin = monitor.geometry().topLeft();
+    const qreal ratio = monitor.devicePixelRatio();
+    return {origin + (logical.topLeft() - origin) * ratio, logical.size() * ratio};
+}
+
+QRect inLogicalPixels(const QRect &native, const QScreen &monitor)
+{
+    const QPoint origin = monitor.geometry().topLeft();
+    const qreal ratio = monitor.devicePixelRatio();
+    return {origin + (native.topLeft() - origin) / ratio, native.size() / ratio};
+}
+
+// Qt takes each of several monitors whole: the window manager gives one work area for the
+// display, which cannot tell on which monitor a panel is. Laid over each monitor, it keeps
+// the frame off the panels as it does with one monitor.
+QRect workAreaOf(const QScreen &monitor, const NativeWindow *nativeSide)
+{
+    const QRect qtArea = monitor.availableGeometry();
+    if (QGuiApplication::screens().size() < 2 || !nativeSide)
+        return qtArea;
+    const std::optional<QRect> display = nativeSide->workArea();
+    const QRect left = display ? qtArea.intersected(inLogicalPixels(*display, monitor)) : qtArea;
+    return left.isEmpty() ? qtArea : left;
+}
+
+QList<QRect> nativeAreas(bool workAreas, const NativeWindow *nativeSide = nullptr)
+{
+    QList<QRect> areas;
+    for (const QScreen *monitor : QGuiApplication::screens())
+        areas.append(inNativePixels(
+            workAreas ? workAreaOf(*monitor, nativeSide) : monitor->geometry(), *monitor));
+    return areas;
+}
+
+QMargins inLogicalPixels(const QMargins &native, qreal ratio)
+{
+    const auto scaled = [ratio](int value) {
+        return int(std::lround(value / ratio));
+    };
+    return {scaled(native.left()), scaled(native.top()), scaled(native.right()),
+            scaled(native.bottom())};
+}
 
 } // namespace
 
@@ -25,6 +84,21 @@ WindowGuard::WindowGuard(QWidget *window) : QObject(window), window(window)
     unmapCheck.setSingleShot(true);
     unmapCheck.setInterval(iconicStateWait);
     connect(&unmapCheck, &QTimer::timeout, this, &WindowGuard::checkUnmapped);
+    // A projector plugged in, a mode changed, a panel added: the shown screen stays in reach.
+    for (const QScreen *monitor : QGuiApplication::screens())
+        watchMonitor(monitor);
+    connect(qGuiApp, &QGuiApplication::screenAdded, this, [this](const QScreen *monitor) {
+        watchMonitor(monitor);
+        keepOnMonitors();
+    });
+    connect(qGuiApp, &QGuiApplication::screenRemoved, this, &WindowGuard::keepOnMonitors,
+            Qt::QueuedConnection);
+}
+
+void WindowGuard::watchMonitor(const QScreen *monitor)
+{
+    connect(monitor, &QScreen::geometryChanged, this, &WindowGuard::keepOnMonitors);
+    connect(monitor, &QScreen::availableGeometryChanged, this, &WindowGuard::keepOnMonitors);
 }
 
 WindowGuard::~WindowGuard()
@@ -40,16 +114,30 @@ bool WindowGuard::eventFilter(QObject *watched, QEvent *event)
     case QEvent::Show:
         // Sent after the platform window exists and before it is mapped.
         beforeMap();
-        // Once the show has run to its end; the window manager may refuse it when the pupil
-        // has not touched the program, which is fine.
+        // Once the show has run to its end, on top and active, as the toolkit did for the tool
+        // windows the screens were; the window manager may refuse it when the pupil has not
+        // touched the program, which is fine.
         QMetaObject::invokeMethod(
-            window, [w = window] { w->activateWindow(); }, Qt::QueuedConnection);
+            window,
+            [w = window] {
+                w->raise();
+                w->activateWindow();
+            },
+            Qt::QueuedConnection);
         break;
     case QEvent::Hide:
         // Some window managers put a withdrawn window back where its frame was, or tell Qt of
         // a place it is not at; shown again, it goes back to where it last was on the display,
         // the pupil's moves included.
         placementToKeep = lastPlacement;
+        // The next screen shown for the first time opens on the monitor this one was on.
+        if (lastPlacement) {
+            const QList<QScreen *> monitors = QGuiApplication::screens();
+            if (const qsizetype holding =
+                    areaHolding(nativeFrame(*lastPlacement), nativeAreas(false));
+                holding >= 0)
+                lastMonitor() = monitors[holding];
+        }
         break;
     case QEvent::WindowStateChange:
         if (window->isMinimized() && window->isVisible())
@@ -71,6 +159,9 @@ bool WindowGuard::nativeEventFilter(const QByteArray &eventType, void *message, 
         mapped = true;
         awaitingMap = false;
         nativeSide->requestSkipTaskbarAndPager();
+        // Never back to a place that the monitors no longer hold.
+        if (placementToKeep)
+            placementToKeep = onMonitors(*placementToKeep);
         if (placementToKeep && nativeSide->position() != placementToKeep)
             nativeSide->moveTo(*placementToKeep);
         lastPlacement = placementToKeep ? placementToKeep : nativeSide->position();
@@ -123,15 +214,19 @@ void WindowGuard::beforeMap()
 
 void WindowGuard::place()
 {
-    const QScreen *display = window->screen();
-    if (!display)
+    QScreen *monitor = lastMonitor() ? lastMonitor().data() : QGuiApplication::primaryScreen();
+    if (!monitor)
         return;
     QMargins frame;
     if (const NativeWindow *nativeSide = native()) {
-        if (const auto extents = nativeSide->requestFrameExtents(frameExtentsWait))
-            frame = *extents;
+        if (const auto extents = nativeSide->requestFrameExtents(frameExtentsWait)) {
+            knownFrame = extents;
+            frame = inLogicalPixels(*extents, monitor->devicePixelRatio());
+        }
     }
-    const QPoint frameCorner = frameTopLeft(window->size().grownBy(frame), display->geometry());
+    window->setScreen(monitor);
+    const QPoint frameCorner =
+        frameTopLeft(window->size().grownBy(frame), workAreaOf(*monitor, native()));
     // Placed by its client area, which the window manager keeps where it is asked to be and
     // draws the frame around; move() adds the margins Qt already knows of.
     const QPoint clientCorner = frameCorner + QPoint(frame.left(), frame.top());
@@ -171,4 +266,40 @@ void WindowGuard::checkUnmapped()
         window->close();
         break;
     }
+}
+
+void WindowGuard::keepOnMonitors()
+{
+    const NativeWindow *nativeSide = native();
+    if (!nativeSide || !mapped || !window->isVisible())
+        return;
+    if (const std::optional<QPoint> corner = nativeSide->position()) {
+        if (const QPoint kept = onMonitors(*corner); kept != *corner) {
+            nativeSide->moveTo(kept);
+            lastPlacement = kept;
+        }
+    }
+}
+
+QPoint WindowGuard::onMonitors(QPoint clientCorner)
+{
+    const QMargins frame = frameExtents();
+    const QRect placed = frameOnAreas(nativeFrame(clientCorner), nativeAreas(true, native()));
+    return placed.topLeft() + QPoint(frame.left(), frame.top());
+}
+
+QMargins WindowGuard::frameExtents()
+{
+    if (const NativeWindow *nativeSide = native()) {
+        if (const auto extents = nativeSide->requestFrameExtents(0ms))
+            knownFrame = extents;
+    }
+    return knownFrame.value_or(QMargins());
+}
+
+QRect WindowGuard::nativeFrame(QPoint clientCorner)
+{
+    const QMargins frame = knownFrame.value_or(QMargins());
+    const QSize client = window->size() * window->devicePixelRatio();
+    return QRect(clientCorner, client).marginsAdded(frame);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAbstractNativeEventFilter>
+#include <QMargins>
 #include <QObject>
 #include <QPoint>
 #include <QTimer>
@@ -9,13 +10,17 @@
 #include <optional>
 
 class NativeWindow;
+class QScreen;
 class QWidget;
 
 // Keeps a top-level screen where the pupil can use it under any window manager: out of the
 // taskbar, not resizable, no minimise or maximise where the window manager listens; its frame
-// centred (or its top left on a small display) when first shown; back at once when iconified
-// anyway; the keyboard focus on it whenever it is shown. A window that disappears from outside
-// (destroyed, or unmapped by someone else) is closed as if its close box had been pressed.
+// centred (or its top left on a small monitor) on a monitor's work area when first shown: the
+// primary monitor for the program's first screen, the monitor of the screen shown before it
+// for every later one; wholly on a monitor again at once when the monitors change under it,
+// and when shown again where it was; back at once when iconified anyway; the keyboard focus on
+// it whenever it is shown. A window that disappears from outside (destroyed, or unmapped by
+// someone else) is closed as if its close box had been pressed.
 class WindowGuard : public QObject, public QAbstractNativeEventFilter
 {
     Q_OBJECT
@@ -35,6 +40,15 @@ private:
     void place();
     void restore();
     void checkUnmapped();
+    void watchMonitor(const QScreen *monitor);
+    // Moves the shown window wholly onto a monitor when it is not on one.
+    void keepOnMonitors();
+    // Where the client area's top left corner goes for the frame to lie wholly on a monitor;
+    // in the window system's pixels.
+    QPoint onMonitors(QPoint clientCorner);
+    // The frame round the client area in the window system's pixels, as last known.
+    QMargins frameExtents();
+    QRect nativeFrame(QPoint clientCorner);
 
     QWidget *window;
     std::unique_ptr<NativeWindow> nativeWindow;
@@ -47,6 +61,7 @@ private:
     // window system's pixels.
     std::optional<QPoint> lastPlacement;
     std::optional<QPoint> placementToKeep;
+    std::optional<QMargins> knownFrame;
     // A window manager may set the window's state just after it unmaps the window.
     QTimer unmapCheck;
 };

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <QByteArray>
+#include <QSize>
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 // Why no window can be opened, in the two languages of the program's one line.
 struct NoWindowReason
@@ -24,10 +26,36 @@ public:
     WindowSystemStart(const WindowSystemStart &) = delete;
     WindowSystemStart &operator=(const WindowSystemStart &) = delete;
 
-    // Why the toolkit will not open a window, where that can be told before it tries.
-    std::optional<NoWindowReason> whyNoWindow();
+    // Why the X display that DISPLAY names will not take a window: it cannot be reached, or
+    // it refused the connection. Nothing where that cannot be told in advance.
+    std::optional<NoWindowReason> whyNoX11Window();
+
+    // What the X display tells before the toolkit connects, for a scale that keeps a window
+    // wholly on each monitor; nothing where it is not known.
+    struct Monitor
+    {
+        // The toolkit's name of the screen (RandR's of the monitor).
+        QByteArray name;
+        // Less the window manager's panels, in the display's pixels.
+        QSize workArea;
+    };
+    struct Desktop
+    {
+        // The scale the toolkit takes from the desktop's own setting (Xft.dpi over 96).
+        double scale = 1;
+        // Known only where the scale is above 1, in the display's pixels: the monitors (none
+        // where the display has no list of them), the whole display less the panels, and the
+        // frame a window manager draws round a dialog.
+        std::vector<Monitor> monitors;
+        QSize workArea;
+        QSize frame;
+    };
+    std::optional<Desktop> lookAtX11Desktop();
 
 private:
     struct Held;
     std::unique_ptr<Held> held;
 };
+
+// The toolkit's connection to the window system built in has broken: the X server went away.
+bool windowSystemConnectionLost();

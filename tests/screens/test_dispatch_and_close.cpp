@@ -86,8 +86,8 @@ private slots:
         QVERIFY(port);
         QCOMPARE(port->made(), &screen);
         QCOMPARE(screen.windowTitle(), QStringLiteral("ORVEL TEST"));
-        // A tool window stays out of the taskbar.
-        QCOMPARE(screen.windowType(), Qt::Tool);
+        // A dialog of the program, which window managers give the focus back to.
+        QCOMPARE(screen.windowType(), Qt::Dialog);
         const Qt::WindowFlags flags = screen.windowFlags();
         QVERIFY(flags.testFlags(Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                                 Qt::WindowCloseButtonHint));
@@ -114,7 +114,8 @@ private slots:
         Start &start = screens->start();
         start.show();
         QVERIFY(QTest::qWaitForWindowExposed(&start));
-        const QPoint offset = start.frameGeometry().center() - start.screen()->geometry().center();
+        const QPoint offset =
+            start.frameGeometry().center() - start.screen()->availableGeometry().center();
         QVERIFY2(offset.manhattanLength() <= 1,
                  qPrintable(QStringLiteral("off by %1,%2").arg(offset.x()).arg(offset.y())));
         const QPoint moved = start.pos() + QPoint(40, 30);

@@ -1,7 +1,7 @@
 """The program under real window managers, each on its own Xvfb, checked from outside over X:
 what each window manager allows the screens (no minimise, maximise or resize where it honours
 hints), type and state (out of the taskbar and pager), size hints, the frame centred on the
-display, a minimise request undone, a roll-up survived, the focus after each transition, Alt+F4
+work area, a minimise request undone, a roll-up survived, the focus after each transition, Alt+F4
 ending with status 0. Then a window destroyed or unmapped from outside ends the program with status 0 and nothing
 left running, and on a 640x480 display the frame's top left corner stays on the display.
 
@@ -206,6 +206,13 @@ def frame_rect(desktop, window):
     return x - left, y - top, width + left + right, height + top + bottom
 
 
+def work_area(desktop):
+    """The display less the window manager's panels: left, top, width, height."""
+    screen = desktop.display.screen()
+    area = desktop.cardinals(desktop.root, "_NET_WORKAREA")
+    return tuple(area[:4]) if area else (0, 0, screen.width_in_pixels, screen.height_in_pixels)
+
+
 def check_frame(desktop, window, manager, label):
     """Hints, type, state and the frame's centre of one shown screen; returns what was seen."""
     problems = []
@@ -214,7 +221,7 @@ def check_frame(desktop, window, manager, label):
     if offered:
         problems.append(f"offers {sorted(offered)}")
     types = desktop.atom_names(window, "_NET_WM_WINDOW_TYPE")
-    if not types or types[0] != "_NET_WM_WINDOW_TYPE_UTILITY":
+    if not types or types[0] != "_NET_WM_WINDOW_TYPE_DIALOG":
         problems.append(f"window type {types}")
     # A window manager takes up a state that it is asked for in its own time.
     skipping = {"_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER"}
@@ -237,11 +244,11 @@ def check_frame(desktop, window, manager, label):
             or motif[2] & (MWM_DECOR_RESIZEH | MWM_DECOR_MINIMIZE | MWM_DECOR_MAXIMIZE):
         problems.append(f"Motif hints {motif} allow resize, minimise or maximise")
     x, y, width, height = frame_rect(desktop, window)
-    screen = desktop.display.screen()
-    off = (2 * x + width - screen.width_in_pixels, 2 * y + height - screen.height_in_pixels)
+    area = work_area(desktop)
+    off = (2 * (x - area[0]) + width - area[2], 2 * (y - area[1]) + height - area[3])
     if abs(off[0]) > 1 or abs(off[1]) > 1:
-        problems.append(f"frame {width}x{height} at {x},{y} is off centre by "
-                        f"{off[0] / 2:+},{off[1] / 2:+} px")
+        problems.append(f"frame {width}x{height} at {x},{y} is off the work area {area}'s "
+                        f"centre by {off[0] / 2:+},{off[1] / 2:+} px")
     extents = desktop.cardinals(window, "_NET_FRAME_EXTENTS")
     print(f"  {label} ({window.id:#x}): frame {width}x{height} at {x},{y}, extents {extents}, "
           f"actions {sorted(a.replace('_NET_WM_ACTION_', '') for a in allowed)}, "

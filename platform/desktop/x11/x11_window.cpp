@@ -49,7 +49,9 @@ std::unique_ptr<X11Window> X11Window::of(const QWidget &window)
                                      "_NET_FRAME_EXTENTS",
                                      "_NET_REQUEST_FRAME_EXTENTS",
                                      "_NET_SUPPORTED",
-                                     "WM_STATE"};
+                                     "WM_STATE",
+                                     "_NET_WORKAREA",
+                                     "_NET_CURRENT_DESKTOP"};
     static_assert(std::size(names) == NameCount);
     std::array<xcb_intern_atom_cookie_t, NameCount> cookies{};
     for (std::size_t i = 0; i < NameCount; ++i)
@@ -211,6 +213,27 @@ void X11Window::moveTo(QPoint position) const
     const int32_t xy[2] = {position.x(), position.y()};
     xcb_configure_window(connection, id, XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, xy);
     xcb_flush(connection);
+}
+
+std::vector<uint32_t> X11Window::rootCardinals(Name name) const
+{
+    const auto reply = owned(xcb_get_property_reply(
+        connection, xcb_get_property(connection, 0, root, atom(name), XCB_ATOM_CARDINAL, 0, 1024),
+        nullptr));
+    if (!reply || reply->format != 32 || reply->type != XCB_ATOM_CARDINAL)
+        return {};
+    const auto *data = static_cast<const uint32_t *>(xcb_get_property_value(reply.get()));
+    return {data, data + xcb_get_property_value_length(reply.get()) / 4};
+}
+
+std::optional<QRect> X11Window::workArea() const
+{
+    const std::vector<uint32_t> areas = rootCardinals(WorkArea);
+    const std::vector<uint32_t> current = rootCardinals(CurrentDesktop);
+    const std::size_t at = 4 * (current.empty() ? 0 : current.front());
+    if (areas.size() < at + 4)
+        return std::nullopt;
+    return QRect(int(areas[at]), int(areas[at + 1]), int(areas[at + 2]), int(areas[at + 3]));
 }
 
 X11Window::Change X11Window::structureChange(const QByteArray &eventType,

@@ -3,6 +3,7 @@
 #include "platform/desktop/native_window.h"
 
 #include <array>
+#include <cstdint>
 #include <vector>
 
 struct xcb_connection_t;
@@ -25,6 +26,7 @@ public:
     void map() const override;
     std::optional<QPoint> position() const override;
     void moveTo(QPoint position) const override;
+    std::optional<QRect> workArea() const override;
     Change structureChange(const QByteArray &eventType, const void *message) const override;
 
 private:
@@ -39,6 +41,8 @@ private:
         RequestFrameExtents,
         NetSupported,
         IcccmState,
+        WorkArea,
+        CurrentDesktop,
         NameCount
     };
     using Atoms = std::array<unsigned, NameCount>;
@@ -50,6 +54,7 @@ private:
     unsigned atom(Name name) const { return atoms[name]; }
     bool supportedByWindowManager(Name wanted) const;
     std::vector<unsigned> netWmStates() const;
+    std::vector<uint32_t> rootCardinals(Name name) const;
 
     xcb_connection_t *connection;
     unsigned id;

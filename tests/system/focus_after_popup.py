@@ -1,0 +1,73 @@
+"""The keyboard comes back to the test after another window pops up and closes, under each
+window manager: a message window (xmessage) opens over the start screen and closes; the focus
+must go back to the screen, and a key pressed then (Enter on "Розпочати тест") must reach it.
+
+usage: focus_after_popup.py PROGRAM"""
+
+import shutil
+import subprocess
+import sys
+
+import desktop_setups
+import x_session
+from desktop_setups import Failure, SetUpDesktop
+
+POPUP = "orvel-popup"
+
+
+def popup_window(desktop):
+    shown = desktop.x.shown_windows(POPUP)
+    return shown[0] if len(shown) == 1 else None
+
+
+def run_under(program, manager):
+    desktop = SetUpDesktop(program, manager)
+    popup = None
+    try:
+        start = desktop.wait_for_screen()
+        desktop.wait_for_focus(start, "start screen")
+        popup = subprocess.Popen(["xmessage", "-title", POPUP, "-name", POPUP, "A message"],
+                                 env=desktop.env, stdout=subprocess.DEVNULL,
+                                 stderr=subprocess.DEVNULL)
+        window = desktop.wait("the message window", lambda: popup_window(desktop))
+        # Some window managers leave the focus where it was; the pupil clicks the message.
+        if not desktop.focused(window):
+            desktop.xdotool("windowactivate", "--sync", str(window.id))
+        desktop.wait_for_focus(window, "message window")
+        popup.terminate()
+        popup.wait(timeout=desktop_setups.TIMEOUT)
+        try:
+            desktop.wait_for_focus(start, "start screen after the message closed")
+        except Failure as failure:
+            raise Failure(f"{manager}: {failure}; the focus is on {desktop.focus_name()}")
+        print(f"{manager}: the message took the focus; closed, the focus went back to the "
+              f"start screen")
+        desktop.press("Return")
+        block = desktop.wait_for_screen(start)
+        print(f"{manager}: Enter then reached the test: block screen shown")
+        desktop.x.send_delete_window(block)
+        desktop.wait_for_exit("WM_DELETE_WINDOW")
+    finally:
+        if popup and popup.poll() is None:
+            popup.kill()
+            popup.wait()
+        output = desktop.finish()
+    if output:
+        raise Failure(f"{manager}: the program said {output!r}")
+
+
+def main():
+    x_session.skip_unless_available("xmessage")
+    program = sys.argv[1]
+    x_session.become_subreaper()
+    present, missing = desktop_setups.available_managers()
+    for manager in present:
+        run_under(program, manager)
+    if missing:
+        print(f"SKIP: not installed: {', '.join(missing)}")
+        sys.exit(x_session.SKIP)
+    print("PASS")
+
+
+if __name__ == "__main__":
+    x_session.run_test(main)
