@@ -131,7 +131,7 @@ void WindowGuard::place()
         if (const auto extents = nativeSide->requestFrameExtents(frameExtentsWait))
             frame = *extents;
     }
-    const QPoint frameCorner = frameTopLeft(window->size().grownBy(frame), display->geometry());
+    const QPoint frameCorner = frameTopLeft(window->size().grownBy(frame), placementArea(*display));
     // Placed by its client area, which the window manager keeps where it is asked to be and
     // draws the frame around; move() adds the margins Qt already knows of.
     const QPoint clientCorner = frameCorner + QPoint(frame.left(), frame.top());

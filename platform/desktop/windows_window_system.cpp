@@ -1,0 +1,73 @@
+#include "platform/desktop/native_window.h"
+#include "platform/desktop/window_placement.h"
+#include "platform/desktop/window_system_start.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWidget>
+#include <QWindow>
+
+// Windows keeps by itself most of what the guard asks of an X11 window manager: a tool window
+// has no taskbar button, Qt's window flags give it a fixed frame with the close box alone, and
+// a hidden window keeps its place. What is left is the frame, which Qt knows before the window
+// is first shown, so that the whole frame is centred, and the work area it is centred on.
+
+struct WindowSystemStart::Held
+{
+};
+
+WindowSystemStart::WindowSystemStart() = default;
+WindowSystemStart::~WindowSystemStart() = default;
+
+std::optional<NoWindowReason> WindowSystemStart::whyNoWindow()
+{
+    return std::nullopt;
+}
+
+QRect placementArea(const QScreen &display)
+{
+    return display.availableGeometry();
+}
+
+namespace {
+
+class WindowsWindow final : public NativeWindow
+{
+public:
+    explicit WindowsWindow(const QWidget &window) : window(window), id(window.internalWinId()) {}
+
+    quintptr windowId() const override { return id; }
+
+    void setCloseAndMoveOnly() const override {}
+    void addSkipTaskbarAndPager() const override {}
+    void requestSkipTaskbarAndPager() const override {}
+    std::optional<QMargins> requestFrameExtents(std::chrono::milliseconds) const override
+    {
+        if (const QWindow *handle = window.windowHandle())
+            return handle->frameMargins();
+        return std::nullopt;
+    }
+    WmState wmState() const override
+    {
+        return window.isMinimized() ? WmState::Iconic : WmState::Normal;
+    }
+    bool shaded() const override { return false; }
+    void map() const override {}
+    std::optional<QPoint> position() const override { return std::nullopt; }
+    void moveTo(QPoint) const override {}
+    Change structureChange(const QByteArray &, const void *) const override { return Change::None; }
+
+private:
+    const QWidget &window;
+    quintptr id;
+};
+
+} // namespace
+
+std::unique_ptr<NativeWindow> nativeWindowOf(const QWidget &window)
+{
+    // Offscreen and the other plugins have no frame to tell.
+    if (QGuiApplication::platformName() != QLatin1String("windows"))
+        return nullptr;
+    return std::make_unique<WindowsWindow>(window);
+}
