@@ -9,6 +9,7 @@ usage: packages_under_wine.py ZIP INSTALLER SCREENSHOT_DIR"""
 
 import os
 import pathlib
+import re
 import shutil
 import subprocess
 import sys
@@ -117,6 +118,61 @@ def check_imports(folder, wine):
                                         "Windows' own")
 
 
+def check_window_as_windows_made_it(screen, window):
+    """What Wine tells the X server of the Windows window: out of the taskbar, which Windows
+    does for a tool window, and the program's own 32 px icon."""
+    from Xlib import Xatom
+
+    state = window.get_full_property(screen.display.intern_atom("_NET_WM_STATE"), Xatom.ATOM)
+    skip = screen.display.intern_atom("_NET_WM_STATE_SKIP_TASKBAR")
+    if state is None or skip not in state.value:
+        raise x_session.Failure("the window would have a taskbar button")
+    icon = window.get_full_property(screen.display.intern_atom("_NET_WM_ICON"), Xatom.CARDINAL)
+    want = subprocess.run(["convert", ROOT / "packaging/orvel-test-32.png", "-depth", "8",
+                           "rgba:-"], check=True, capture_output=True).stdout
+    argb = [int.from_bytes(bytes((want[i + 3], want[i], want[i + 1], want[i + 2])), "big")
+            for i in range(0, len(want), 4)]
+    values, found = list(icon.value) if icon else [], False
+    while len(values) >= 2 and not found:
+        width, height = values[:2]
+        found = (width, height) == (32, 32) and [v & 0xFFFFFFFF for v in values[2:2 + 1024]] == argb
+        values = values[2 + width * height:]
+    if not found:
+        raise x_session.Failure("the window does not carry the program's 32 px icon")
+
+
+def check_resources(program):
+    """The program's icon, every size of it, and its version, as Explorer reads them."""
+    data = program.read_bytes()
+    icon = (ROOT / "packaging/windows/orvel-test.ico").read_bytes()
+    for entry in range(int.from_bytes(icon[4:6], "little")):
+        header = icon[6 + 16 * entry:6 + 16 * (entry + 1)]
+        size, offset = (int.from_bytes(header[8:12], "little"),
+                        int.from_bytes(header[12:16], "little"))
+        if icon[offset:offset + size] not in data:
+            raise x_session.Failure(f"{program.name} lacks image {entry + 1} of the icon")
+    version = re.search(r"project\(orvel-test VERSION (\S+)",
+                        (ROOT / "CMakeLists.txt").read_text()).group(1)
+    for name, value in (("ProductName", "ORVEL TEST"), ("FileVersion", version)):
+        if version_string(data, name) != value:
+            raise x_session.Failure(f"{program.name} has no {name} {value}")
+
+
+def version_string(data, name):
+    """A value of the version resource's string table: its key, padding, then the value, all
+    UTF-16."""
+    at = data.find(f"{name}\0".encode("utf-16-le"))
+    if at < 0:
+        return None
+    at += 2 * (len(name) + 1)
+    while data[at:at + 2] == b"\0\0":
+        at += 2
+    end = at
+    while data[end:end + 2] != b"\0\0":
+        end += 2
+    return data[at:end].decode("utf-16-le")
+
+
 def pixels_of_colour(display, window, colour):
     """How many of the window's pixels have that RGB colour."""
     raw = subprocess.run(["import", "-display", f":{display}", "-window", str(window.id),
@@ -221,6 +277,7 @@ def installed_walk(wine, screen, display, shots):
     try:
         start = screen.wait_for_window(x_session.CAPTION, 60)
         check_centred_and_whole(screen, start, "start screen")
+        check_window_as_windows_made_it(screen, start)
         screenshot(display, shots / "start.png")
         focus(display, start)
         press(display, "Return")  # "Розпочати тест", the default button
@@ -274,6 +331,7 @@ def main():
                 packed.extractall(root / "usb-stick")
             (folder,) = (root / "usb-stick").iterdir()
             check_imports(folder, wine)
+            check_resources(folder / "orvel-test.exe")
             portable_at_scales(wine, screen, display, folder)
 
             before = wine.registry()
