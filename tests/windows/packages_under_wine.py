@@ -2,8 +2,8 @@
 manager: the portable folder of the ZIP runs as it is, its frame centred and whole on a 1920 x 1080
 display at 100, 150 and 200 %; the installer installs silently for the machine with a Start menu
 entry; the installed program goes with keys alone from the start screen to the first question,
-closes with status 0, starts no process and writes no registry key; the silent uninstaller leaves
-nothing behind.
+closes with status 0, starts no process, writes no registry key and no file and reads no file but
+its code and fonts; the silent uninstaller leaves nothing behind.
 
 usage: packages_under_wine.py ZIP INSTALLER SCREENSHOT_DIR"""
 
@@ -29,6 +29,12 @@ INSTALLED = "drive_c/Program Files/ORVEL TEST"
 START_MENU = "drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/ORVEL TEST"
 
 
+FILE_CALLS = ("open", "openat", "creat", "mkdir", "mkdirat", "unlink", "unlinkat", "rmdir",
+              "rename", "renameat", "renameat2", "truncate")
+# What a program under Wine opens without reading data: its code, Wine's locale tables, fonts.
+CODE_AND_FONTS = (".dll", ".exe", ".nls", ".ttf", ".ttc", ".otf", ".fon")
+
+
 class Wine:
     """A fresh prefix, and programs run in it on one X display."""
 
@@ -46,9 +52,13 @@ class Wine:
             "WINEDLLOVERRIDES": "mscoree,mshtml=",
         }
 
-    def start(self, *argv, debug=None, cwd=None):
+    def start(self, *argv, debug=None, cwd=None, trace=None):
         env = dict(self.env, **({"WINEDEBUG": debug} if debug else {}))
-        return subprocess.Popen(["wine", *map(str, argv)], env=env, cwd=cwd,
+        # Under strace, what the program's process asks of the file system; Wine turns every
+        # Windows file call into one of these.
+        traced = ["strace", "-f", "-qq", "-o", str(trace), "-e", "trace=" + ",".join(FILE_CALLS)
+                  ] if trace else []
+        return subprocess.Popen([*traced, "wine", *map(str, argv)], env=env, cwd=cwd,
                                 stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True,
                                 errors="replace")
 
@@ -142,8 +152,14 @@ def check_window_as_windows_made_it(screen, window):
 
 
 def check_resources(program):
-    """The program's icon, every size of it, and its version, as Explorer reads them."""
+    """A window program, which Windows starts without a console; the program's icon, every size
+    of it, and its version, as Explorer reads them."""
     data = program.read_bytes()
+    # The PE header's place, then its optional header's Subsystem field.
+    header = int.from_bytes(data[0x3C:0x40], "little")
+    subsystem = int.from_bytes(data[header + 24 + 68:header + 24 + 70], "little")
+    if subsystem != 2:  # IMAGE_SUBSYSTEM_WINDOWS_GUI; a console program is 3
+        raise x_session.Failure(f"{program.name} is no window program (subsystem {subsystem})")
     icon = (ROOT / "packaging/windows/orvel-test.ico").read_bytes()
     for entry in range(int.from_bytes(icon[4:6], "little")):
         header = icon[6 + 16 * entry:6 + 16 * (entry + 1)]
@@ -265,15 +281,42 @@ def started_by_program(trace):
     return [rest for pid, _, rest in calls if pid == program]
 
 
+def file_use(trace, prefix, folder):
+    """From strace's log: what was written, made, renamed or removed anywhere, and the files
+    of the Windows side (the prefix, the program's folder) that were opened other than code and
+    fonts."""
+    written, read = [], set()
+    for line in pathlib.Path(trace).read_text(errors="replace").splitlines():
+        match = re.match(r"\d+\s+(\w+)\((.*)", line)
+        if not match or match[1] not in FILE_CALLS or "= -1" in match[2]:
+            continue
+        call, rest = match.groups()
+        path = rest.split('"')[1] if '"' in rest else ""
+        if call.startswith(("open", "creat")) and not re.search(r"O_WRONLY|O_RDWR|O_CREAT|O_TRUNC",
+                                                                rest) and call != "creat":
+            inside = path.startswith((str(prefix), str(folder)))
+            # Wine's loader looks for a server of the prefix's own.
+            if (inside and not os.path.isdir(path) and not path.lower().endswith(CODE_AND_FONTS)
+                    and path != f"{prefix}/wineserver"):
+                read.add(path)
+            continue
+        # Thread names go to /proc, terminals to /dev.
+        if not path.startswith(("/proc/", "/dev/")):
+            written.append(line)
+    return written, sorted(read)
+
+
 def installed_walk(wine, screen, display, shots):
     """Start screen, block screen, first question with keys alone; closed with its close box's
-    key; status 0, no process started, no registry key written."""
+    key; status 0, no process started, no registry key or file written, no file read."""
     # Wine's session (services, the desktop, the display's keys) is started by its first
     # program; another one holds it, so that the trace and the registry show only the program's
     # own doing.
     session = wine.hold_session()
     before = wine.exported_registry()
-    program = wine.start(r"C:\Program Files\ORVEL TEST\orvel-test.exe", debug="+pid,+process")
+    trace = wine.prefix.parent / "files.trace"
+    program = wine.start(r"C:\Program Files\ORVEL TEST\orvel-test.exe", debug="+pid,+process",
+                         trace=trace)
     try:
         start = screen.wait_for_window(x_session.CAPTION, 60)
         check_centred_and_whole(screen, start, "start screen")
@@ -308,11 +351,16 @@ def installed_walk(wine, screen, display, shots):
         raise x_session.Failure(f"the program started a process: {started[:3]}")
     if written:
         raise x_session.Failure(f"the program wrote registry keys: {sorted(written)[:5]}")
+    files_written, files_read = file_use(trace, wine.prefix, wine.prefix / INSTALLED)
+    if files_written:
+        raise x_session.Failure(f"the program wrote to the file system: {files_written[:5]}")
+    if files_read:
+        raise x_session.Failure(f"the program read files: {files_read[:5]}")
 
 
 def main():
-    x_session.skip_unless_available("openbox", "wine", "wineserver", "import", "xwininfo",
-                                    "x86_64-w64-mingw32-objdump")
+    x_session.skip_unless_available("openbox", "wine", "wineserver", "import", "convert",
+                                    "strace", "x86_64-w64-mingw32-objdump")
     archive, installer, shots = map(pathlib.Path, sys.argv[1:4])
     shots.mkdir(parents=True, exist_ok=True)
     with tempfile.TemporaryDirectory(prefix="orvel-wine-") as root:
