@@ -1,11 +1,12 @@
 """What a teacher receives, under Wine in a fresh prefix on its own X server with a window
 manager: the portable folder of the ZIP runs as it is, its frame centred and whole on a 1920 x 1080
 display at 100, 150 and 200 %; the installer installs silently for the machine with a Start menu
-entry; the installed program goes with keys alone from the start screen to the first question,
-closes with status 0, starts no process, writes no registry key and no file and reads no file but
+entry; the installed program goes with keys alone from the start screen to the first question, tells
+UI Automation its name and the question with the attempts left, shows a verdict, closes with
+status 0, starts no process, writes no registry key and no file and reads no file but
 its code and fonts; the silent uninstaller leaves nothing behind.
 
-usage: packages_under_wine.py ZIP INSTALLER SCREENSHOT_DIR"""
+usage: packages_under_wine.py ZIP INSTALLER UIA_PROBE SCREENSHOT_DIR"""
 
 import os
 import pathlib
@@ -25,6 +26,9 @@ DISPLAY_SIZE = (1920, 1080)
 CLIENT_SIZE = x_session.CLIENT_SIZE
 # The attempt circles' colour: only a question screen has it.
 ATTEMPT_LEFT = bytes((0, 255, 0))
+# The verdict "Помилка"'s colour: before the verdict a first question has none of it.
+VERDICT_WRONG = bytes((255, 0, 0))
+ATTEMPTS_LEFT = "Залишилось спроб: 5"
 INSTALLED = "drive_c/Program Files/ORVEL TEST"
 START_MENU = "drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/ORVEL TEST"
 
@@ -306,7 +310,19 @@ def file_use(trace, prefix, folder):
     return written, sorted(read)
 
 
-def installed_walk(wine, screen, display, shots):
+def ask_ui_automation(wine, probe):
+    """The shown window's name and full description, as UI Automation gives them to a screen
+    reader in another process (uia_probe)."""
+    out = subprocess.run(["wine", str(probe)], env=wine.env, capture_output=True, timeout=60,
+                         text=True, errors="replace")
+    if out.returncode != 0:
+        raise x_session.Failure(f"UI Automation gave nothing: {out.stderr[-500:]}")
+    name = out.stdout.split("Name=", 1)[1].split("\n", 1)[0]
+    description = out.stdout.split("FullDescription=", 1)[1].rstrip("\n").split("\n")
+    return name, description
+
+
+def installed_walk(wine, screen, display, shots, probe):
     """Start screen, block screen, first question with keys alone; closed with its close box's
     key; status 0, no process started, no registry key or file written, no file read."""
     # Wine's session (services, the desktop, the display's keys) is started by its first
@@ -321,6 +337,10 @@ def installed_walk(wine, screen, display, shots):
         start = screen.wait_for_window(x_session.CAPTION, 60)
         check_centred_and_whole(screen, start, "start screen")
         check_window_as_windows_made_it(screen, start)
+        # A screen reader's first request switches Qt's UI Automation on.
+        name, _ = ask_ui_automation(wine, probe)
+        if name != x_session.CAPTION:
+            raise x_session.Failure(f"UI Automation names the window {name!r}")
         screenshot(display, shots / "start.png")
         focus(display, start)
         press(display, "Return")  # "Розпочати тест", the default button
@@ -335,6 +355,20 @@ def installed_walk(wine, screen, display, shots):
         # Five circles of 375 twips, 25 px across: some 2,400 pixels.
         if pixels_of_colour(display, question, ATTEMPT_LEFT) < 1500:
             raise x_session.Failure("the third screen shows no attempt circles: no question")
+        # What a screen reader reads of the screen as it arrives: the question, the attempts.
+        _, description = ask_ui_automation(wine, probe)
+        if len(description) != 2 or not description[0] or description[1] != ATTEMPTS_LEFT:
+            raise x_session.Failure(f"UI Automation describes the question as {description}")
+        # Nothing ticked: "Помилка" appears, and goes to Qt's UI Automation bridge as news.
+        focus(display, question)
+        press(display, "Return")
+        time.sleep(1)
+        screenshot(display, shots / "verdict.png")
+        if pixels_of_colour(display, question, VERDICT_WRONG) < 50:
+            raise x_session.Failure("no verdict on the question screen")
+        if ask_ui_automation(wine, probe)[0] != x_session.CAPTION:
+            raise x_session.Failure("UI Automation lost the window after the verdict")
+        focus(display, question)
         press(display, "alt+F4")
         status = end(program)
         # Wine keeps the X server's mouse settings there itself; no Windows has that key.
@@ -361,7 +395,7 @@ def installed_walk(wine, screen, display, shots):
 def main():
     x_session.skip_unless_available("openbox", "wine", "wineserver", "import", "convert",
                                     "strace", "x86_64-w64-mingw32-objdump")
-    archive, installer, shots = map(pathlib.Path, sys.argv[1:4])
+    archive, installer, probe, shots = map(pathlib.Path, sys.argv[1:5])
     shots.mkdir(parents=True, exist_ok=True)
     with tempfile.TemporaryDirectory(prefix="orvel-wine-") as root:
         root = pathlib.Path(root)
@@ -393,7 +427,7 @@ def main():
             if not any("Uninstall\\\\ORVEL TEST" in key for key in wine.registry() - before):
                 raise x_session.Failure("the installer registered no uninstaller")
 
-            installed_walk(wine, screen, display, shots)
+            installed_walk(wine, screen, display, shots, probe)
 
             wine.run(r"C:\Program Files\ORVEL TEST\Uninstall.exe", "/S")
             # The uninstaller goes on from a copy of itself; Wine's server ends after it.
