@@ -1,10 +1,11 @@
 """What a teacher receives, under Wine in a fresh prefix on its own X server with a window
-manager: the portable folder of the ZIP runs as it is, its frame centred and whole on a 1920 x 1080
-display at 100, 150 and 200 %; the installer installs silently for the machine with a Start menu
-entry; the installed program goes with keys alone from the start screen to the first question, tells
-UI Automation its name and the question with the attempts left, shows a verdict, closes with
-status 0, starts no process, writes no registry key and no file and reads no file but
-its code and fonts; the silent uninstaller leaves nothing behind.
+manager: the portable folder of the ZIP runs as it is, its frame centred and whole on a
+1920 x 1080 display at 100, 150 and 200 %; the installer installs silently for the machine with
+a Start menu entry, and again over itself; the installed program goes with keys alone from the
+start screen to the first question, tells UI Automation its name and the question with the
+attempts left, shows a verdict, closes with status 0, starts no process, writes no registry key
+and no file and reads no file but its code and fonts; the silent uninstaller leaves nothing
+behind.
 
 usage: packages_under_wine.py ZIP INSTALLER UIA_PROBE SCREENSHOT_DIR"""
 
@@ -426,6 +427,13 @@ def main():
                     raise x_session.Failure(f"the installer left no {path}")
             if not any("Uninstall\\\\ORVEL TEST" in key for key in wine.registry() - before):
                 raise x_session.Failure("the installer registered no uninstaller")
+
+            # School IT installs a new version over the old one: the old one is uninstalled
+            # first, silently too.
+            wine.run(installer, "/S")
+            wine.settle()
+            if not (wine.prefix / INSTALLED / "orvel-test.exe").is_file():
+                raise x_session.Failure("installed again, the program is gone")
 
             installed_walk(wine, screen, display, shots, probe)
 
