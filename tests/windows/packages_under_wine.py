@@ -397,6 +397,9 @@ def main():
     x_session.skip_unless_available("openbox", "wine", "wineserver", "import", "convert",
                                     "strace", "x86_64-w64-mingw32-objdump")
     archive, installer, probe, shots = map(pathlib.Path, sys.argv[1:5])
+    for package in (archive, installer):
+        if not package.is_file():
+            raise x_session.Failure(f"no {package}: run cpack in the build folder first")
     shots.mkdir(parents=True, exist_ok=True)
     with tempfile.TemporaryDirectory(prefix="orvel-wine-") as root:
         root = pathlib.Path(root)
