@@ -7,10 +7,12 @@
 #include <QWidget>
 #include <QWindow>
 
-// Windows keeps by itself most of what the guard asks of an X11 window manager: a tool window
-// has no taskbar button, Qt's window flags give it a fixed frame with the close box alone, and
-// a hidden window keeps its place. What is left is the frame, which Qt knows before the window
-// is first shown, so that the whole frame is centred, and the work area it is centred on.
+// Windows keeps by itself most of what the guard asks of an X11 window manager: Qt's window
+// flags give the close box alone, and a hidden window keeps its place. What is left is done
+// through the flags of the window's QWindow, which Qt turns into Windows' styles in place: a
+// tool window, which has no taskbar button, a frame that does not resize; and the frame's size,
+// which Qt knows before the window is first shown, so that the whole frame is centred on the
+// work area.
 
 struct WindowSystemStart::Held
 {
@@ -38,8 +40,19 @@ public:
 
     quintptr windowId() const override { return id; }
 
-    void setCloseAndMoveOnly() const override {}
-    void addSkipTaskbarAndPager() const override {}
+    // Qt gives a window of fixed size a resizing frame all the same; the fixed dialog frame is
+    // Windows' own.
+    void setCloseAndMoveOnly() const override
+    {
+        if (QWindow *handle = window.windowHandle())
+            handle->setFlag(Qt::MSWindowsFixedSizeDialogHint);
+    }
+    // A tool window is Windows' window without a taskbar button.
+    void addSkipTaskbarAndPager() const override
+    {
+        if (QWindow *handle = window.windowHandle())
+            handle->setFlag(Qt::Tool);
+    }
     void requestSkipTaskbarAndPager() const override {}
     std::optional<QMargins> requestFrameExtents(std::chrono::milliseconds) const override
     {

@@ -1,13 +1,13 @@
 """What a teacher receives, under Wine in a fresh prefix on its own X server with a window
 manager: the portable folder of the ZIP runs as it is, its frame centred and whole on a
 1920 x 1080 display at 100, 150 and 200 %; the installer installs silently for the machine with
-a Start menu entry, and again over itself; the installed program goes with keys alone from the
-start screen to the first question, tells UI Automation its name and the question with the
-attempts left, shows a verdict, closes with status 0, starts no process, writes no registry key
-and no file and reads no file but its code and fonts; the silent uninstaller leaves nothing
-behind.
+a Start menu entry, and again over itself; the installed program, a fixed tool window centred on
+the work area as Windows tells it, goes with keys alone from the start screen to the first
+question, tells UI Automation its name and the question with the attempts left, shows a verdict,
+closes with status 0, starts no process, writes no registry key and no file and reads no file
+but its code and fonts; the silent uninstaller leaves nothing behind.
 
-usage: packages_under_wine.py ZIP INSTALLER UIA_PROBE SCREENSHOT_DIR"""
+usage: packages_under_wine.py ZIP INSTALLER WINDOW_PROBE SCREENSHOT_DIR"""
 
 import os
 import pathlib
@@ -311,16 +311,34 @@ def file_use(trace, prefix, folder):
     return written, sorted(read)
 
 
-def ask_ui_automation(wine, probe):
-    """The shown window's name and full description, as UI Automation gives them to a screen
-    reader in another process (uia_probe)."""
+def ask_windows(wine, probe):
+    """What Windows tells another process of the shown window (window_probe): its styles,
+    frame and work area, and what UI Automation gives a screen reader, its name and full
+    description (the last line, which runs to the end)."""
     out = subprocess.run(["wine", str(probe)], env=wine.env, capture_output=True, timeout=60,
                          text=True, errors="replace")
     if out.returncode != 0:
-        raise x_session.Failure(f"UI Automation gave nothing: {out.stderr[-500:]}")
-    name = out.stdout.split("Name=", 1)[1].split("\n", 1)[0]
-    description = out.stdout.split("FullDescription=", 1)[1].rstrip("\n").split("\n")
-    return name, description
+        raise x_session.Failure(f"the window probe learnt nothing: {out.stderr[-500:]}")
+    head, _, description = out.stdout.partition("FullDescription=")
+    answers = dict(line.split("=", 1) for line in head.splitlines() if "=" in line)
+    answers["FullDescription"] = description.rstrip("\n").split("\n")
+    return answers
+
+
+def check_frame_as_windows_has_it(answers):
+    """Windows' own means: a tool window (no taskbar button) with a caption and a close box
+    only, a fixed frame, centred on the work area."""
+    style = set(answers["Style"].split())
+    if style != {"tool", "caption", "close"} or answers["Resizable"] != "no":
+        raise x_session.Failure(f"the frame's styles are {sorted(style)}, resizable "
+                                f"{answers['Resizable']}")
+    left, top, right, bottom = map(int, answers["Frame"].split(","))
+    area = list(map(int, answers["WorkArea"].split(",")))
+    offsets = ((left + right) - (area[0] + area[2]), (top + bottom) - (area[1] + area[3]))
+    # In half pixels; the same 2 px of Wine's borders as on the X side.
+    if max(map(abs, offsets)) > 8:
+        raise x_session.Failure(f"the frame {answers['Frame']} is not centred on the work area "
+                                f"{answers['WorkArea']}")
 
 
 def installed_walk(wine, screen, display, shots, probe):
@@ -339,9 +357,10 @@ def installed_walk(wine, screen, display, shots, probe):
         check_centred_and_whole(screen, start, "start screen")
         check_window_as_windows_made_it(screen, start)
         # A screen reader's first request switches Qt's UI Automation on.
-        name, _ = ask_ui_automation(wine, probe)
-        if name != x_session.CAPTION:
-            raise x_session.Failure(f"UI Automation names the window {name!r}")
+        answers = ask_windows(wine, probe)
+        check_frame_as_windows_has_it(answers)
+        if answers["Name"] != x_session.CAPTION:
+            raise x_session.Failure(f"UI Automation names the window {answers['Name']!r}")
         screenshot(display, shots / "start.png")
         focus(display, start)
         press(display, "Return")  # "Розпочати тест", the default button
@@ -357,7 +376,7 @@ def installed_walk(wine, screen, display, shots, probe):
         if pixels_of_colour(display, question, ATTEMPT_LEFT) < 1500:
             raise x_session.Failure("the third screen shows no attempt circles: no question")
         # What a screen reader reads of the screen as it arrives: the question, the attempts.
-        _, description = ask_ui_automation(wine, probe)
+        description = ask_windows(wine, probe)["FullDescription"]
         if len(description) != 2 or not description[0] or description[1] != ATTEMPTS_LEFT:
             raise x_session.Failure(f"UI Automation describes the question as {description}")
         # Nothing ticked: "Помилка" appears, and goes to Qt's UI Automation bridge as news.
@@ -367,7 +386,7 @@ def installed_walk(wine, screen, display, shots, probe):
         screenshot(display, shots / "verdict.png")
         if pixels_of_colour(display, question, VERDICT_WRONG) < 50:
             raise x_session.Failure("no verdict on the question screen")
-        if ask_ui_automation(wine, probe)[0] != x_session.CAPTION:
+        if ask_windows(wine, probe)["Name"] != x_session.CAPTION:
             raise x_session.Failure("UI Automation lost the window after the verdict")
         focus(display, question)
         press(display, "alt+F4")

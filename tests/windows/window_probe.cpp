@@ -1,7 +1,8 @@
-// Asks UI Automation, from outside the program as a screen reader does, for the name and the
-// full description of the program's shown window, and prints them as UTF-8 lines:
-//   Name=ORVEL TEST
-//   FullDescription=...
+// Asks Windows, from outside the program as the taskbar and a screen reader do, about the
+// program's shown window, and prints one line for each answer:
+//   Style=tool caption close        (what the frame has: tool window, minimise, maximise, ...)
+//   Frame=LEFT,TOP,RIGHT,BOTTOM     WorkArea=LEFT,TOP,RIGHT,BOTTOM
+//   Name=ORVEL TEST                 FullDescription=... (UI Automation, UTF-8)
 // The client side of UI Automation is taken from uiautomationcore.dll at run time, since
 // MinGW-w64's headers do not declare it.
 #include <windows.h>
@@ -65,8 +66,26 @@ int main()
         return 1;
     }
     HWND window = shownWindow();
+    if (!window) {
+        std::fputs("no shown window \"ORVEL TEST\"\n", stderr);
+        return 1;
+    }
+    const LONG_PTR style = GetWindowLongPtrW(window, GWL_STYLE);
+    const LONG_PTR extended = GetWindowLongPtrW(window, GWL_EXSTYLE);
+    std::printf("Style=%s%s%s%s%s%s\n", extended & WS_EX_TOOLWINDOW ? "tool " : "",
+                extended & WS_EX_APPWINDOW ? "taskbar " : "",
+                (style & WS_CAPTION) == WS_CAPTION ? "caption " : "",
+                style & WS_SYSMENU ? "close " : "", style & WS_MINIMIZEBOX ? "minimise " : "",
+                style & WS_MAXIMIZEBOX ? "maximise " : "");
+    std::printf("Resizable=%s\n", style & WS_THICKFRAME ? "yes" : "no");
+    RECT frame{};
+    RECT work{};
+    GetWindowRect(window, &frame);
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+    std::printf("Frame=%ld,%ld,%ld,%ld\nWorkArea=%ld,%ld,%ld,%ld\n", frame.left, frame.top,
+                frame.right, frame.bottom, work.left, work.top, work.right, work.bottom);
     Node node = nullptr;
-    if (!window || FAILED(fromHandle(window, &node)) || !node) {
+    if (FAILED(fromHandle(window, &node)) || !node) {
         std::fputs("no UI Automation node for the shown window\n", stderr);
         return 1;
     }
