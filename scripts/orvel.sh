@@ -2,7 +2,7 @@
 # Installs what is missing from Debian's packages, builds, then runs the program or the tests.
 #   scripts/orvel.sh run      build and start the program
 #   scripts/orvel.sh test     build and run every test through ctest
-#   scripts/orvel.sh windows  build (once, into a cache) Qt for Windows with MinGW-w64
+#   scripts/orvel.sh windows  build the Windows packages (Qt for Windows once, into a cache)
 set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -26,6 +26,9 @@ test_packages=(libgtest-dev xvfb xauth xdotool x11-utils imagemagick
                weston qt6-wayland  # a Wayland compositor, and Qt's plugin for it
                "llvm-$llvm")  # llvm-symbolizer: file and line in sanitizer reports
 
+# The Windows tests' own; scripts/windows/qt.sh installs the compiler, NSIS and Wine.
+windows_test_packages=(googletest)  # its sources, built by the cross compiler
+
 install_missing() {
     local missing=()
     for package in "$@"; do
@@ -46,6 +49,20 @@ configure_and_build() {
     cmake --build "$build" --parallel "$(nproc)"
 }
 
+# The Windows build into build-windows/ (or ORVEL_WINDOWS_BUILD_DIR), and what a teacher
+# receives: orvel-test-VERSION-win64.zip and orvel-test-VERSION-win64.exe there.
+windows_build="${ORVEL_WINDOWS_BUILD_DIR:-$root/build-windows}"
+build_windows_packages() {
+    # Qt for Windows, from Debian's own source; the script prints its prefix last.
+    local qt
+    qt="$("$root/scripts/windows/qt.sh" | tail -n 1)"
+    cmake -S "$root" -B "$windows_build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+        -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" -DCMAKE_PREFIX_PATH="$qt" \
+        -DORVEL_BUILD_BENCH=OFF "$@"
+    cmake --build "$windows_build" --parallel "$(nproc)"
+    (cd "$windows_build" && cpack)
+}
+
 case "${1:-}" in
 run)
     install_missing "${packages[@]}"
@@ -64,13 +81,15 @@ test)
         -DORVEL_FUZZ=ON -DORVEL_BUILD_BENCH=OFF
     ASAN_SYMBOLIZER_PATH="/usr/lib/llvm-$llvm/bin/llvm-symbolizer" UBSAN_OPTIONS=print_stacktrace=1 \
         ctest --test-dir "$build" --output-on-failure --parallel "$(nproc)"
+
+    # Third stage: the Windows build and its packages; the engine's and the screens' tests
+    # under Wine, and the packages tried in a fresh Wine prefix.
+    install_missing "${windows_test_packages[@]}"
+    build_windows_packages -DORVEL_BUILD_TESTS=ON
+    ctest --test-dir "$windows_build" --output-on-failure --parallel "$(nproc)"
     ;;
 windows)
-    # Qt for Windows, from Debian's own source; the script prints its prefix last.
-    qt="$("$root/scripts/windows/qt.sh" | tail -n 1)"
-    echo "Qt for Windows: $qt"
-    # The program's cross build goes here: cmake with
-    # -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" -DCMAKE_PREFIX_PATH="$qt".
+    build_windows_packages -DORVEL_BUILD_TESTS=OFF
     ;;
 *)
     echo "usage: $0 run|test|windows" >&2

@@ -1,7 +1,8 @@
 // Draws the program's icon, a plain window with its title bar, a green circle and two lines of
 // text, as a scalable SVG and as 16 and 32 pixel PNGs. Every shape sits on a 16 by 16 grid, so
-// the small sizes stay sharp and all three show the same picture.
-//   make_icon OUTPUT_DIR
+// the small sizes stay sharp and all three show the same picture. Given a second folder, it also
+// draws there the sizes that go into the Windows icon.
+//   make_icon OUTPUT_DIR [WINDOWS_ICON_SIZES_DIR]
 #include <QColor>
 #include <QDir>
 #include <QFile>
@@ -11,6 +12,7 @@
 #include <QTextStream>
 
 #include <cstdio>
+#include <initializer_list>
 #include <vector>
 
 namespace {
@@ -82,18 +84,26 @@ QString svg()
 int main(int argc, char *argv[])
 {
     QGuiApplication app(argc, argv);
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: make_icon OUTPUT_DIR\n");
+    if (argc != 2 && argc != 3) {
+        std::fprintf(stderr, "usage: make_icon OUTPUT_DIR [WINDOWS_ICON_SIZES_DIR]\n");
         return 2;
     }
     const QDir output(QString::fromLocal8Bit(argv[1]));
-    for (const int side : {16, 32}) {
-        const QString name = output.filePath(QStringLiteral("orvel-test-%1.png").arg(side));
-        if (!png(side).save(name)) {
-            std::fprintf(stderr, "cannot write %s\n", qPrintable(name));
-            return 1;
+    const auto writePngs = [](const QDir &folder, std::initializer_list<int> sides) {
+        for (const int side : sides) {
+            const QString name = folder.filePath(QStringLiteral("orvel-test-%1.png").arg(side));
+            if (!png(side).save(name)) {
+                std::fprintf(stderr, "cannot write %s\n", qPrintable(name));
+                return false;
+            }
         }
-    }
+        return true;
+    };
+    if (!writePngs(output, {16, 32}))
+        return 1;
+    // Explorer's small, large and extra large views besides the 16 and 32 of lists and frames.
+    if (argc == 3 && !writePngs(QDir(QString::fromLocal8Bit(argv[2])), {16, 32, 48, 256}))
+        return 1;
     QFile file(output.filePath(QStringLiteral("orvel-test.svg")));
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(svg().toUtf8()) < 0) {
         std::fprintf(stderr, "cannot write %s\n", qPrintable(file.fileName()));

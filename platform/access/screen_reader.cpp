@@ -1,5 +1,7 @@
 #include "platform/access/screen_reader.h"
 
+#include "platform/access/news_bridge.h"
+
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QWidget>
@@ -67,6 +69,7 @@ void announceInWindow(QWidget *window, const QString &news)
     announcement->hide();
     announcement->setAccessibleName(news);
     announcement->show();
+    passOnNews(window, news);
 }
 
 void withdrawAnnouncement(QWidget *window)

@@ -49,10 +49,12 @@ options=(
 cxx=x86_64-w64-mingw32-g++-posix
 runtime_dlls=(libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll)
 
-# Whatever changes the result changes the folder's name.
+# Whatever changes the result changes the folder's name; where the clone lies does not (the
+# toolchain file's content is in the key, its path is not), so every clone finds the cache.
 key="$(
     cat "${BASH_SOURCE[0]}" "$here/install_missing.sh" "$toolchain"
-    printf '%s\n' "${options[@]}" "$package=$version"
+    printf '%s\n' "${options[@]/#-DCMAKE_TOOLCHAIN_FILE=*/-DCMAKE_TOOLCHAIN_FILE}" \
+        "$package=$version"
     "$cxx" --version | head -n 1
     dpkg-query -W -f='${Package}=${Version}\n' g++-mingw-w64-x86-64-posix \
         gcc-mingw-w64-x86-64-posix mingw-w64-x86-64-dev binutils-mingw-w64-x86-64 \

@@ -141,7 +141,12 @@ template <class Action> int runUntilExit(Action action)
     guard.setSingleShot(true);
     QObject::connect(&guard, &QTimer::timeout, qApp, [] { QCoreApplication::exit(-1); });
     guard.start(5000);
-    QTimer::singleShot(0, qApp, action);
+    QTimer::singleShot(0, qApp, [action] {
+        action();
+        // Under Windows' event dispatcher an exit asked for within a key click, which runs
+        // events itself, left the loop waiting for the next event.
+        QTimer::singleShot(0, qApp, [] {});
+    });
     const int status = QApplication::exec();
     guard.stop();
     return status;

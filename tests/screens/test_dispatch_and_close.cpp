@@ -14,6 +14,7 @@
 #include "screens/Var_2gr.h"
 #include "screens/screen_set.h"
 
+#include <QDir>
 #include <QFile>
 #include <QHash>
 #include <QLabel>
@@ -320,12 +321,15 @@ int main(int argc, char *argv[])
 {
     // The offscreen display is 800 pixels wide by default, narrower than a screen, and a window
     // wider than its display is not centred; give it the size of a school computer's display.
-    QTemporaryFile display;
+    // Named relative to the working folder: Qt splits the plugin's arguments at colons, a
+    // Windows drive's too.
+    QTemporaryFile display(QStringLiteral("offscreen-display-XXXXXX.json"));
     if (qgetenv("QT_QPA_PLATFORM") == "offscreen" && display.open()) {
         display.write(R"({"screens": [{"name": "display", "x": 0, "y": 0, "width": 1280,
                           "height": 1024, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
         display.flush();
-        qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + QFile::encodeName(display.fileName()));
+        const QString name = QDir::current().relativeFilePath(display.fileName());
+        qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + QFile::encodeName(name));
     }
     QApplication app(argc, argv);
     DispatchAndClose test;

@@ -1,7 +1,7 @@
-#include "platform/desktop/native_window.h"
 #include "platform/desktop/window_system_start.h"
 
-// No window system of its own is built in: Qt's platform plugin does all there is to do.
+// No window system of its own is built in: nothing is done before the toolkit connects, and
+// nothing is known in advance.
 
 struct WindowSystemStart::Held
 {
@@ -23,9 +23,4 @@ std::optional<WindowSystemStart::Desktop> WindowSystemStart::lookAtX11Desktop()
 bool windowSystemConnectionLost()
 {
     return false;
-}
-
-std::unique_ptr<NativeWindow> nativeWindowOf(const QWidget &)
-{
-    return nullptr;
 }

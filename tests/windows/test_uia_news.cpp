@@ -1,0 +1,120 @@
+// The verdict on Windows. Qt 6.4's UI Automation bridge passes nothing of a hidden widget of the
+// notification role on, but turns a value change whose value is text into a UIA notification
+// event, which Narrator and NVDA speak unasked (qwindowsuiaaccessibility.cpp,
+// qwindowsuiamainprovider.cpp). These check what the screens hand the bridge: the verdict as it
+// appears, once, and nothing old when the question is asked again.
+#include "screen_test_support.h"
+
+#include "engine/module1.h"
+#include "screens/Var_2.h"
+
+#include <QAccessible>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QtGui/private/qguiapplication_p.h>
+#include <qpa/qplatformaccessibility.h>
+#include <qpa/qplatformintegration.h>
+
+#include <utility>
+
+namespace {
+
+using News = QList<std::pair<QObject *, QString>>;
+News news;
+
+// Stands in for the bridge: the text-valued value changes it would raise as notifications.
+void recordNews(QAccessibleEvent *event)
+{
+    if (event->type() != QAccessible::ValueChanged)
+        return;
+    const QVariant value = static_cast<QAccessibleValueChangeEvent *>(event)->value();
+    if (value.typeId() == QMetaType::QString)
+        news.append({event->object(), value.toString()});
+}
+
+// What the bridge does on a screen reader's first request.
+void setScreenReaderListening(bool listening)
+{
+    QGuiApplicationPrivate::platformIntegration()->accessibility()->setActive(listening);
+}
+
+} // namespace
+
+class TestUiaNews : public screen_test::ScreenTest
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        QAccessible::installUpdateHandler(recordNews);
+        setScreenReaderListening(true);
+        QVERIFY(QAccessible::isActive());
+    }
+    void cleanupTestCase()
+    {
+        setScreenReaderListening(false);
+        QAccessible::installUpdateHandler(nullptr);
+    }
+    void init()
+    {
+        ScreenTest::init();
+        news.clear();
+    }
+
+    void verdictAsItAppears_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("verdict");
+        QTest::newRow("right") << QStringLiteral("12") << QStringLiteral("Правильно");
+        QTest::newRow("wrong") << QStringLiteral("13") << QStringLiteral("Помилка");
+        QTest::newRow("nothing typed") << QString() << QStringLiteral("Помилка");
+    }
+    void verdictAsItAppears()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, verdict);
+        Var_2 &screen = ask();
+        QTest::keyClicks(answerBox(), typed);
+        news.clear();
+        answer();
+        QCOMPARE(screen_test::control<QLabel>(screen, "Label1")->text(), verdict);
+        QCOMPARE(news, (News{{&screen, verdict}}));
+    }
+
+    // The same question asked again after "Далі": its showing tells nothing old, its next
+    // verdict is news again.
+    void askedAgainTellsOnlyTheNewVerdict()
+    {
+        Var_2 &screen = ask();
+        answer();
+        screen_test::control<QPushButton>(screen, "Command2")->click();
+        QCOMPARE(screen_test::visibleScreens(), QStringList{QStringLiteral("Var_2")});
+        const News wrongOnce{{&screen, QStringLiteral("Помилка")}};
+        QCOMPARE(news, wrongOnce);
+        answer();
+        QCOMPARE(news, wrongOnce + wrongOnce);
+    }
+
+private:
+    Var_2 &ask()
+    {
+        RunState &run = Module1::runState;
+        run.scriptPos = 340;
+        run.screenKind = NumericAnswer;
+        run.questionText = QStringLiteral("Питання");
+        run.unitText = QStringLiteral("м");
+        run.expectedAnswer = 12;
+        run.attemptsLeft = 5;
+        run.attemptsTotal = 5;
+        Module1::showCurrentScreen();
+        return screens->var2();
+    }
+    QLineEdit *answerBox() { return screen_test::control<QLineEdit>(screens->var2(), "Text2"); }
+    void answer() { screen_test::control<QPushButton>(screens->var2(), "Command1")->click(); }
+};
+
+QTEST_MAIN(TestUiaNews)
+#include "test_uia_news.moc"
