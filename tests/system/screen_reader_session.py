@@ -207,18 +207,23 @@ class ScreenReaderSession:
         self.env["DBUS_SESSION_BUS_ADDRESS"] = address
 
     def _start_window_manager(self, timeout):
-        log = open(os.path.join(self.root, "openbox.txt"), "wb")
-        self._spawn("openbox", ["openbox", "--sm-disable"], stdout=log, stderr=log)
-        log.close()
+        log_path = os.path.join(self.root, "openbox.txt")
+        with open(log_path, "wb") as log:
+            openbox = self._spawn("openbox", ["openbox", "--sm-disable"], stdout=log, stderr=log)
         # Openbox announces itself on the root window once it manages the screen.
         deadline = time.monotonic() + timeout
-        while time.monotonic() < deadline:
+        while openbox.poll() is None and time.monotonic() < deadline:
             probe = subprocess.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], env=self.env,
                                    capture_output=True, text=True)
             if "window id" in probe.stdout:
                 return
             time.sleep(0.05)
-        raise x_session.Failure("openbox did not take over the screen")
+        with open(log_path, errors="replace") as log:
+            said = log.read().strip()
+        server = "runs" if self.server.poll() is None else f"ended ({self.server.returncode})"
+        raise x_session.Failure(f"openbox did not take over the screen (openbox "
+                                f"{'runs' if openbox.poll() is None else 'ended'}, said "
+                                f"{said!r}; the X server {server})")
 
     def _start_speech_server(self, timeout):
         conf = os.path.join(self.root, "speechd")
