@@ -99,10 +99,16 @@ class Pupil:
         self.screen_since = time.monotonic()
         self.screen_said = len(self.speech.said)
         self.answered_said = None  # where the last verdict's press began
+        self.news = None  # a question's arrival to check at the next press
+
+    def listen_first(self):
+        """Before a key: the pause after a screen came, and a look back at its arrival."""
+        time.sleep(max(0.0, self.screen_since + ARRIVAL_PAUSE - time.monotonic()))
+        self.focus_not_after_news()
 
     def press(self, keys, wanted, brings_screen=False):
         """Presses keys; returns all heard once something containing wanted has been said."""
-        time.sleep(max(0.0, self.screen_since + ARRIVAL_PAUSE - time.monotonic()))
+        self.listen_first()
         self.speech.mark()
         began = len(self.speech.said)
         self.session.keys(*keys.split())
@@ -146,8 +152,9 @@ class Pupil:
         print(f"block {block}:", heard)
 
     def arrive(self, heard):
-        """Checks a question screen's arrival: the focused control, then the question and the
-        attempts left as news, which the control's presentation would otherwise cut short.
+        """Checks a question screen's arrival: the question and the attempts left as news, and
+        the focused control presented before it, if at all (Orca, getting to a caret event late,
+        may take the control for focused already), not after: that would cut the news short.
         Returns the question and all heard."""
         found = said(heard, ARRIVAL)
         question, left = found.group(1), int(found.group(2))
@@ -156,21 +163,33 @@ class Pupil:
         kind = screen_kind(question)
         focused = QUESTION_BOX if kind == "choice" else ANSWER_BOX
         before = heard[:heard.index(found.group(0))]
-        if not any(focused in utterance for utterance in before):
-            raise Failure(f'"{focused}" not heard before the arrival; heard {heard!r}')
-        if kind == "choice":
-            # The focused question box reads its first line on screen: the start of the
-            # question just heard.
-            def reads_question_start(utterance):
-                """the start of the question"""
-                line = utterance.rstrip(".")
-                return len(line) > 3 and question.startswith(line)
 
-            heard = self.speech.wait_for(reads_question_start)
+        def reads_question_start(utterance):
+            line = utterance.rstrip(".")
+            return len(line) > 3 and question.startswith(line)
+
+        # The focused question box reads its first line on screen: the start of the question.
+        if kind == "choice" and any(focused in utterance for utterance in before) \
+                and not any(reads_question_start(utterance) for utterance in before):
+            raise Failure(f"the question box did not read the start of {question!r}; "
+                          f"heard {heard!r}")
+        self.news = (self.screen_said, found.group(0), focused)
         if kind not in self.reported:
             self.reported.add(kind)
             print(f"arrival ({kind}):", heard)
         return question, heard
+
+    def focus_not_after_news(self):
+        """Failure when the focused control was presented after the arrival's news."""
+        if self.news is None:
+            return
+        start, news, focused = self.news
+        self.news = None
+        self.speech.mark()
+        said = self.speech.said[start:]
+        late = [u for u in said[said.index(news) + 1:] if focused in u]
+        if late:
+            raise Failure(f"{late!r} heard after the arrival {news!r}, which it cuts short")
 
     # --- answering ------------------------------------------------------------------------
 
@@ -183,6 +202,7 @@ class Pupil:
         else:
             value = numeric_answer(question) if kind == "number" else self.read_chart()
             typed = str(value if right else value + 1)
+            self.listen_first()
             self.speech.mark()
             self.session.type_text(typed)
             self.speech.wait_for(typed[-1])
@@ -246,7 +266,7 @@ class Pupil:
 
     def finish(self):
         """Enter on the final screen, whose default button "Закінчити  тест" ends the test."""
-        time.sleep(max(0.0, self.screen_since + ARRIVAL_PAUSE - time.monotonic()))
+        self.listen_first()
         self.session.program_may_end = True
         self.session.keys("Return")
 
