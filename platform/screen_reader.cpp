@@ -135,4 +135,10 @@ void withdrawAnnouncement(QWidget *window)
         announcement->withdraw();
 }
 
+void nameForScreenReader(QWidget *widget, const QString &text)
+{
+    if (QAccessible::isActive())
+        widget->setAccessibleName(text);
+}
+
 #include "screen_reader.moc"

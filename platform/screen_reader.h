@@ -15,3 +15,6 @@ void announceInWindow(QWidget *window, const QString &news);
 void announceOnArrival(QWidget *window, const QString &news);
 // Takes the news back, so that showing window again does not repeat it.
 void withdrawAnnouncement(QWidget *window);
+
+// Read as text, whatever widget shows at the moment a screen reader looks (a blinking line).
+void nameForScreenReader(QWidget *widget, const QString &text);
