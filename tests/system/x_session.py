@@ -71,35 +71,22 @@ def start_xvfb(size="1280x1024x24"):
         candidates = [f":{n}" for n in range(int(first), int(last or first) + 1)]
     else:
         candidates = [None]
-    # Once a server said it was ready on a number, yet no client could open it (seen on a
-    # machine where other suites start and end X servers all the time); another is started.
-    for display in candidates * 3:
+    for display in candidates:
         read_end, write_end = os.pipe()
         argv = ["Xvfb"] + ([display] if display else [])
-        argv += ["-displayfd", str(write_end), "-screen", "0", size, "-nolisten", "tcp"]
+        # -noreset: otherwise the server starts over whenever its last client leaves, and a
+        # client connecting meanwhile (the next helper) is turned away.
+        argv += ["-displayfd", str(write_end), "-noreset", "-screen", "0", size,
+                 "-nolisten", "tcp"]
         server = subprocess.Popen(argv, pass_fds=(write_end,), stdout=subprocess.DEVNULL,
                                   stderr=subprocess.DEVNULL)
         os.close(write_end)
         with os.fdopen(read_end) as ready:
             number = ready.readline().strip()  # written once the server accepts clients
-        if number and _opens(int(number)):
-            return server, int(number)
         if number:
-            print(f"Xvfb said it was ready on :{number}, but took no client; another is started")
-            server.terminate()
+            return server, int(number)
         server.wait()
     raise Failure(f"Xvfb did not start on any of {candidates}")
-
-
-def _opens(number):
-    import Xlib.display
-    import Xlib.error
-
-    try:
-        Xlib.display.Display(f":{number}").close()
-        return True
-    except (Xlib.error.DisplayError, ConnectionError):
-        return False
 
 
 def private_environment(root, display):
