@@ -3,6 +3,7 @@
 #include "engine/module1.h"
 #include "engine/text_rules.h"
 #include "platform/widgets/controls.h"
+#include "platform/access/screen_reader.h"
 #include "platform/widgets/twips.h"
 
 #include <QCloseEvent>
@@ -47,9 +48,12 @@ void Stp::Stp_1()
         Label1->setText(QStringLiteral("Ви не змогли пройти тест. Спробуйте ще раз"));
         Label2->setText(QStringLiteral(" "));
         Label3->setText(QStringLiteral(" "));
+        nameForScreenReader(Label3, QString());
     } else {
         Label1->setText(QStringLiteral("Поздоровляємо, Ви пройти тест.."));
         Label3->setText(closingLine);
+        // It blinks; a screen reader reading the screen in a blank moment would leave it out.
+        nameForScreenReader(Label3, closingLine);
         Timer1->start();
     }
 }

@@ -85,7 +85,7 @@ void QuestionScreen::prepare()
     prepareAnswerControls();
     Command2->setEnabled(false);
     // What a sighted pupil reads first: the question, then the circles.
-    describeForScreenReader(this, run.questionText + u'\n' + attemptsLeftName(run.attemptsLeft));
+    announceOnArrival(this, run.questionText + u'\n' + attemptsLeftName(run.attemptsLeft));
     if (QWidget *focus = answerFocus())
         focus->setFocus(Qt::OtherFocusReason);
 }

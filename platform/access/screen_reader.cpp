@@ -4,7 +4,11 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QEvent>
 #include <QWidget>
+
+#include <optional>
+#include <utility>
 
 namespace {
 
@@ -21,7 +25,58 @@ public:
         setAttribute(Qt::WA_TransparentForMouseEvents);
         setGeometry(0, 0, 0, 0);
         hide();
+        window->installEventFilter(this);
     }
+
+    void tell(const QString &news)
+    {
+        pending.reset();
+        hide();
+        setAccessibleName(news);
+        show();
+        passOnNews(parentWidget(), news);
+    }
+
+    void tellOnArrival(const QString &news)
+    {
+        withdraw();
+        pending = news;
+        tellPendingLater();
+    }
+
+    void withdraw()
+    {
+        pending.reset();
+        hide();
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::WindowActivate)
+            tellPendingLater();
+        return QWidget::eventFilter(watched, event);
+    }
+
+private:
+    // After the events in hand, so that a screen reader hears of the focused control first:
+    // presenting the control after the news would cut the news short.
+    void tellPendingLater()
+    {
+        QMetaObject::invokeMethod(this, &Announcement::tellPendingIfArrived, Qt::QueuedConnection);
+    }
+
+    void tellPendingIfArrived()
+    {
+        const QWidget *window = parentWidget();
+        if (!pending || !window->isVisible() || !window->isActiveWindow())
+            return;
+        const QString news = *std::exchange(pending, std::nullopt);
+        tell(news);
+    }
+
+    // News waiting for the window to arrive.
+    std::optional<QString> pending;
 };
 
 class AnnouncementAccessible final : public QAccessibleWidget
@@ -33,11 +88,6 @@ public:
     }
 };
 
-Announcement *announcementOf(QWidget *window)
-{
-    return window->findChild<Announcement *>(QString(), Qt::FindDirectChildrenOnly);
-}
-
 QAccessibleInterface *announcementAccessible(const QString &className, QObject *object)
 {
     if (className != QLatin1String(Announcement::staticMetaObject.className()))
@@ -46,36 +96,52 @@ QAccessibleInterface *announcementAccessible(const QString &className, QObject *
     return news ? new AnnouncementAccessible(news) : nullptr;
 }
 
-} // namespace
-
-void describeForScreenReader(QWidget *widget, const QString &text)
+Announcement *existingAnnouncement(QWidget *window)
 {
-    if (QAccessible::isActive())
-        widget->setAccessibleDescription(text);
+    return window->findChild<Announcement *>(QString(), Qt::FindDirectChildrenOnly);
 }
 
-void announceInWindow(QWidget *window, const QString &news)
+Announcement *announcementOf(QWidget *window)
 {
-    if (!QAccessible::isActive() || !window->isVisible())
-        return;
     // The news carries its notification role through this factory, made with the first news.
     [[maybe_unused]] static const bool roleGiven = [] {
         QAccessible::installFactory(announcementAccessible);
         return true;
     }();
-    Announcement *announcement = announcementOf(window);
-    if (!announcement)
-        announcement = new Announcement(window);
-    announcement->hide();
-    announcement->setAccessibleName(news);
-    announcement->show();
-    passOnNews(window, news);
+    if (Announcement *announcement = existingAnnouncement(window))
+        return announcement;
+    return new Announcement(window);
+}
+
+} // namespace
+
+void announceInWindow(QWidget *window, const QString &news)
+{
+    if (!QAccessible::isActive())
+        return;
+    if (!window->isVisible()) {
+        withdrawAnnouncement(window);
+        return;
+    }
+    announcementOf(window)->tell(news);
+}
+
+void announceOnArrival(QWidget *window, const QString &news)
+{
+    if (QAccessible::isActive())
+        announcementOf(window)->tellOnArrival(news);
 }
 
 void withdrawAnnouncement(QWidget *window)
 {
-    if (Announcement *announcement = announcementOf(window))
-        announcement->hide();
+    if (Announcement *announcement = existingAnnouncement(window))
+        announcement->withdraw();
+}
+
+void nameForScreenReader(QWidget *widget, const QString &text)
+{
+    if (QAccessible::isActive())
+        widget->setAccessibleName(text);
 }
 
 #include "screen_reader.moc"

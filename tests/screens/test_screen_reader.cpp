@@ -10,12 +10,15 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <algorithm>
+
 class TestScreenReader : public screen_test::ScreenTest
 {
     Q_OBJECT
 
 private slots:
-    // A screen reader's extras cost nothing without one: no description, no carrier of news.
+    // A screen reader's extras cost nothing without one: no description, no carrier of news,
+    // neither on arrival nor with the verdict.
     void nothingExtraWhileNobodyListens_data()
     {
         QTest::addColumn<qint16>("position");
@@ -34,10 +37,17 @@ private slots:
         const bool choice = kind != NumericAnswer && kind != GraphAnswer;
         ScreenFrame &screen =
             prepared::showLoaded(choice ? prepared::optionDraws(0) : std::vector{0.7, 0.7});
+        QVERIFY(QTest::qWaitForWindowActive(&screen));
         const auto parts = screen.findChildren<QObject *>().size();
         prepared::answered(screen);
+        QCoreApplication::processEvents();
         QCOMPARE(screen.findChildren<QObject *>().size(), parts);
         QCOMPARE(screen.accessibleDescription(), QString());
+        const auto widgets = screen.findChildren<QWidget *>();
+        QVERIFY(std::none_of(widgets.begin(), widgets.end(), [](QWidget *widget) {
+            const QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(widget);
+            return accessible && accessible->role() == QAccessible::Notification;
+        }));
     }
 
     // Hidden and shown again in one handler, as a question asked again is: the screen is the

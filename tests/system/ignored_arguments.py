@@ -27,19 +27,21 @@ STYLE_SHEET = ("QLabel, QPushButton { color: rgb(0, 255, 0); "
                "background-color: rgb(%d, %d, %d); }" % STYLE_COLOUR)
 
 
-def settled_picture(window, area, timeout=30):
-    """The pixels of that area of the window once two looks in a row agree (the first paint
-    may still be on its way)."""
+def settled_picture(window, area, timeout=60):
+    """The pixels of that area of the window once it is painted (more than one colour) and
+    three looks in a row agree: the first paint, and a repaint as the focus comes, may still be
+    on their way."""
     from Xlib import X
 
     deadline = time.monotonic() + timeout
-    previous = None
+    looks = []
     while time.monotonic() < deadline:
         pixels = window.get_image(*area, X.ZPixmap, 0xFFFFFFFF).data
-        if pixels == previous:
+        painted = pixels.count(pixels[:4]) * 4 != len(pixels)
+        looks = (looks + [pixels])[-3:] if painted else []
+        if len(looks) == 3 and looks[0] == looks[1] == looks[2]:
             return pixels
-        previous = pixels
-        time.sleep(0.2)
+        time.sleep(0.25)
     raise x_session.Failure(f"the screen did not settle within {timeout} s")
 
 
@@ -59,8 +61,8 @@ def press(screen, window, twips_rect, env):
     time.sleep(PUPIL_PAUSE)
     x, y = x_session.button_centre(twips_rect)
     subprocess.run(["xdotool", "mousemove", "--window", str(window.id), str(x), str(y),
-                    "click", "1"], env=env, check=True, timeout=30)
-    return screen.wait_for_window(x_session.CAPTION, 30, exclude=(window,))
+                    "click", "1"], env=env, check=True, timeout=60)
+    return screen.wait_for_window(x_session.CAPTION, 60, exclude=(window,))
 
 
 def first_screens(program, arguments, extra_env=None, pictures=True):

@@ -27,6 +27,11 @@ CHECK5_INDICATOR = (34, 351, 10, 10)
 CHECK5 = (40, 356)
 # Longer than any platform's double-click interval: a pupil's deliberate next press.
 PAUSE = 0.8
+# How long what the pupil should see may take to come on a loaded machine.
+TIMEOUT = 60
+# How long what the pupil sees must then stay as it is, where a press must have done nothing
+# more: a press the program took wrongly shows by then.
+STAYS = 1.0
 
 
 class Session:
@@ -38,12 +43,13 @@ class Session:
         self.wm = subprocess.Popen(["openbox"], env=self.env, stdout=subprocess.DEVNULL,
                                    stderr=subprocess.DEVNULL)
         self.screen = x_session.Screen(number)
-        self.screen.wait_for_window_manager(self.wm, 10)
+        self.screen.wait_for_window_manager(self.wm, TIMEOUT)
         self.output = open(os.path.join(root, "output.txt"), "wb")
         self.program = subprocess.Popen([program], env=self.env, cwd=root,
                                         stdin=subprocess.DEVNULL, stdout=self.output,
                                         stderr=self.output)
         self.windows = []  # the program's windows in the order they first appeared
+        self.current = None
 
     def close(self):
         if self.program.poll() is None:
@@ -55,13 +61,12 @@ class Session:
             process.terminate()
             process.wait(timeout=10)
 
-    def shown(self, settle=0.5):
-        """The one screen up once the program has had time to react, as its number in the
-        order of first appearance (0: Start, 1: St, 2: the first question screen, ...)."""
-        time.sleep(settle)
+    def shown(self):
+        """The one screen up, as its number in the order of first appearance (0: Start, 1: St,
+        2: the first question screen, ...), or how many are up when not one."""
         shown = self.screen.shown_windows(x_session.CAPTION)
         if len(shown) != 1:
-            raise Failure(f"{len(shown)} screens up")
+            return f"{len(shown)} screens up"
         window = shown[0]
         ids = [w.id for w in self.windows]
         if window.id not in ids:
@@ -98,16 +103,25 @@ class Session:
 
     def ticked(self, indicator):
         """A tick is the only dark ink inside an indicator."""
-        time.sleep(0.3)
         return any(sum(pixel) < 300 for pixel in self.pixels(indicator))
 
     def last_circle(self):
         return self.pixels((*LAST_CIRCLE, 1, 1))[0]
 
 
-def expect(what, seen, wanted):
-    if seen != wanted:
-        raise Failure(f"{what}: {seen!r}, want {wanted!r}")
+def expect(what, look, wanted, stays=False):
+    """Waits for look() to give wanted; with stays, it must then keep giving it for STAYS
+    seconds."""
+    deadline = time.monotonic() + TIMEOUT
+    while (seen := look()) != wanted:
+        if time.monotonic() > deadline:
+            raise Failure(f"{what}: {seen!r}, want {wanted!r} (for {TIMEOUT} s)")
+        time.sleep(0.05)
+    until = time.monotonic() + (STAYS if stays else 0)
+    while time.monotonic() < until:
+        if (seen := look()) != wanted:
+            raise Failure(f"{what}: {seen!r} after {wanted!r}")
+        time.sleep(0.05)
     print(f"ok: {what}: {seen!r}")
 
 
@@ -116,12 +130,8 @@ def run(program, name, steps):
     session = Session(program, root)
     try:
         print(f"-- {name}")
-        deadline = time.monotonic() + 30
-        while not session.screen.shown_windows(x_session.CAPTION):
-            if time.monotonic() > deadline:
-                raise Failure("the start screen did not come up")
-            time.sleep(0.05)
-        expect("start screen up", session.shown(), 0)
+        session.screen.wait_for_window(x_session.CAPTION, TIMEOUT)
+        expect("start screen up", session.shown, 0)
         steps(session)
     finally:
         session.close()
@@ -130,51 +140,54 @@ def run(program, name, steps):
 
 def double_click_on_start(session):
     session.click(START_BUTTON, repeat=2)
-    expect("after a double click on the start button", session.shown(), 1)
+    expect("after a double click on the start button", session.shown, 1, stays=True)
     time.sleep(PAUSE)
     session.click(BLOCK_BUTTON)
-    expect("a deliberate click on the block button", session.shown(), 2)
+    expect("a deliberate click on the block button", session.shown, 2)
 
 
 def double_space_on_block_screen(session):
     session.keys("Return")
-    expect("Enter on the start screen", session.shown(), 1)
+    expect("Enter on the start screen", session.shown, 1)
     time.sleep(PAUSE)
     session.keys("space", "space")
-    expect("after a double Space on the block screen", session.shown(), 2)
-    expect("verdict on the first question", session.verdict(), "")
-    expect("last attempt circle", session.last_circle(), (0, 255, 0))
+    expect("after a double Space on the block screen", session.shown, 2, stays=True)
+    expect("verdict on the first question", session.verdict, "", stays=True)
+    expect("last attempt circle", session.last_circle, (0, 255, 0), stays=True)
 
 
 def double_click_on_block_screen(session):
     session.keys("Return")
-    expect("Enter on the start screen", session.shown(), 1)
+    expect("Enter on the start screen", session.shown, 1)
     time.sleep(PAUSE)
     session.click(BLOCK_BUTTON, repeat=2)
-    expect("after a double click on the block button", session.shown(), 2)
+    expect("after a double click on the block button", session.shown, 2, stays=True)
     # Check5 lies under the block button.
-    expect("Check5 ticked", session.ticked(CHECK5_INDICATOR), False)
-    expect("verdict on the first question", session.verdict(), "")
+    expect("Check5 ticked", lambda: session.ticked(CHECK5_INDICATOR), False, stays=True)
+    expect("verdict on the first question", session.verdict, "", stays=True)
     time.sleep(PAUSE)
     session.click(CHECK5)
-    expect("Check5 ticked by a deliberate click", session.ticked(CHECK5_INDICATOR), True)
+    expect("Check5 ticked by a deliberate click",
+           lambda: session.ticked(CHECK5_INDICATOR), True)
 
 
 def fifth_mistake(held):
     def steps(session):
         session.keys("Return")
-        session.shown()
+        expect("Enter on the start screen", session.shown, 1)
         time.sleep(PAUSE)
         session.keys("space")
-        expect("the first question", session.shown(), 2)
+        expect("the first question", session.shown, 2)
         # Nothing ticked is wrong on the first question, which shows its right option.
         for mistake in range(1, 5):
             time.sleep(PAUSE)
             session.keys("Return")
-            expect(f"verdict {mistake}", session.verdict(), "Помилка")
+            expect(f"verdict {mistake}", session.verdict, "Помилка")
             time.sleep(PAUSE)
             session.click(NEXT_BUTTON)
-            expect(f"the question asked again after mistake {mistake}", session.shown(), 2)
+            expect(f"the question asked again after mistake {mistake}",
+                   session.shown, 2)
+            expect(f"the verdict cleared after mistake {mistake}", session.verdict, "")
         time.sleep(PAUSE)
         if held:
             session.xdotool("keydown", "Return")
@@ -182,16 +195,18 @@ def fifth_mistake(held):
             session.xdotool("keyup", "Return")
         else:
             session.keys("Return", "Return", delay=120)
-        expect("the final screen after the fifth mistake", session.shown(settle=1.0), 3)
+        expect("the final screen after the fifth mistake", session.shown, 3, stays=True)
         if session.program.poll() is not None:
             raise Failure("the final screen closed by itself")
         time.sleep(PAUSE)
         session.keys("Return")
         try:
-            status = session.program.wait(timeout=10)
+            status = session.program.wait(timeout=TIMEOUT)
         except subprocess.TimeoutExpired:
             raise Failure("a deliberate Enter did not end the program")
-        expect("exit status after a deliberate Enter", status, 0)
+        if status != 0:
+            raise Failure(f"exit status after a deliberate Enter: {status}, want 0")
+        print("ok: exit status after a deliberate Enter: 0")
     return steps
 
 

@@ -1,10 +1,12 @@
 """The program under a real screen reader: Xvfb, a session bus with the accessibility bus,
-openbox, a speech server that speaks into nothing, and Orca with its debug log on a
-pseudo-terminal, so that every utterance arrives as it is spoken."""
+openbox, a speech server that speaks into nothing, and Orca (beside any other Orca on the
+machine) with its debug log on a pseudo-terminal, so that every utterance arrives as it is
+spoken."""
 
 import os
 import queue
 import re
+import shutil
 import subprocess
 import threading
 import time
@@ -31,6 +33,24 @@ AddVoice "en" "MALE1" "en"
 """
 NULL_AUDIO = "pcm.!default { type null }\n"
 
+# Utterances come when a loaded machine gets round to them; a wait ends as soon as one does.
+SPEECH_TIMEOUT = 30
+# Orca as when it gets to the program's window activations too late to follow them: it
+# handles none, nor any deactivation, by either of its two ways (window events, and changes of
+# the window's active state). A deactivation it gets to more than a second after the pupil's
+# last key leaves the window active for it, and the same window shown again is then taken for
+# the one it knows.
+BUSY_ORCA = """\
+import orca.scripts.default as default
+
+def _not_handled(self, event):
+    pass
+
+default.Script.onWindowActivated = _not_handled
+default.Script.onWindowDeactivated = _not_handled
+default.Script.onActiveChanged = _not_handled
+"""
+
 
 def skip_unless_available():
     x_session.skip_unless_available(*TOOLS)
@@ -39,10 +59,13 @@ def skip_unless_available():
 class Speech:
     """What Orca has said, line by line, read from its debug log as it is written."""
 
-    def __init__(self, master_fd, transcript_path):
+    def __init__(self, master_fd, transcript_path, trouble=lambda: None):
         self.lines = queue.Queue()
-        self.heard = []  # every utterance so far, in order
+        self.heard = []  # every utterance since the last mark, in order
+        self.said = []  # every utterance, in order
         self.debug_tail = []  # the last debug lines, for a failure report
+        # Says what keeps an utterance from ever coming (Orca or the program gone), or None.
+        self.trouble = trouble
         self._transcript = open(transcript_path, "w", encoding="utf-8")
         self._reader = threading.Thread(target=self._read, args=(master_fd,), daemon=True)
         self._reader.start()
@@ -81,47 +104,42 @@ class Speech:
         self._drain()
         self.heard.clear()
 
+    def _take(self, said):
+        self.heard.append(said)
+        self.said.append(said)
+
     def _drain(self):
         while True:
             try:
-                self.heard.append(self.lines.get_nowait())
+                self._take(self.lines.get_nowait())
             except queue.Empty:
                 return
 
-    def wait_for(self, wanted, timeout=10.0):
+    def wait_for(self, wanted, timeout=SPEECH_TIMEOUT):
         """Waits until an utterance containing wanted (a text, a compiled pattern to search for,
         or a test of an utterance) is heard since the last mark and returns every utterance
         heard since then. Raises Failure when it does not come."""
         if isinstance(wanted, re.Pattern):
-            matches = wanted.search
+            matches, shown = wanted.search, wanted.pattern
         elif callable(wanted):
-            matches = wanted
+            matches, shown = wanted, wanted.__doc__ or wanted.__name__
         else:
-            matches = lambda said: wanted in said  # noqa: E731
-        deadline = time.monotonic() + timeout
+            matches, shown = (lambda said: wanted in said), wanted
+        began = time.monotonic()
         while True:
             self._drain()
             if any(matches(said) for said in self.heard):
                 return list(self.heard)
-            left = deadline - time.monotonic()
-            if left <= 0:
-                shown = getattr(wanted, "pattern", getattr(wanted, "__doc__", None) or wanted)
-                raise x_session.Failure(f'Orca did not say "{shown}" within {timeout} s; '
-                                        f"it said: {self.heard!r}")
+            waited = time.monotonic() - began
+            trouble = self.trouble()
+            if waited >= timeout or trouble:
+                why = trouble or f"not within {timeout} s"
+                raise x_session.Failure(f'Orca did not say "{shown}" ({why}, after '
+                                        f"{waited:.1f} s); it said: {self.heard!r}")
             try:
-                self.heard.append(self.lines.get(timeout=left))
+                self._take(self.lines.get(timeout=min(0.5, timeout - waited)))
             except queue.Empty:
                 pass
-
-    def settle(self, quiet=0.4, timeout=5.0):
-        """Waits until Orca has said nothing for quiet seconds; returns what was heard."""
-        deadline = time.monotonic() + timeout
-        while time.monotonic() < deadline:
-            try:
-                self.heard.append(self.lines.get(timeout=quiet))
-            except queue.Empty:
-                break
-        return list(self.heard)
 
 
 class ScreenReaderSession:
@@ -134,9 +152,11 @@ class ScreenReaderSession:
         self.env = None
         self.speech = None
         self.program = None
+        self.program_may_end = False
+        self.orca = None
         self.pty_slave = None
 
-    def start(self, timeout=30):
+    def start(self, timeout=60):
         x_session.become_subreaper()
         self.server, display = x_session.start_xvfb()
         env = x_session.private_environment(self.root, display)
@@ -149,9 +169,19 @@ class ScreenReaderSession:
         self._start_speech_server(timeout)
         self._start_orca(timeout)
 
+    def trouble(self):
+        """What keeps the pupil from hearing anything more, or None."""
+        if self.orca is not None and self.orca.poll() is not None:
+            return f"Orca ended with status {self.orca.returncode}"
+        if self.program is not None and not self.program_may_end \
+                and self.program.poll() is not None:
+            return f"the program ended with status {self.program.returncode}"
+        return None
+
     def start_program(self, program_argv):
         """Starts the program with its accessibility on; returns its process."""
         env = dict(self.env, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
+        self.program_may_end = False
         with open(os.path.join(self.root, "program-output.txt"), "ab") as output:
             self.program = subprocess.Popen(program_argv, env=env, cwd=self.root,
                                             stdin=subprocess.DEVNULL, stdout=output,
@@ -177,18 +207,23 @@ class ScreenReaderSession:
         self.env["DBUS_SESSION_BUS_ADDRESS"] = address
 
     def _start_window_manager(self, timeout):
-        log = open(os.path.join(self.root, "openbox.txt"), "wb")
-        self._spawn("openbox", ["openbox", "--sm-disable"], stdout=log, stderr=log)
-        log.close()
+        log_path = os.path.join(self.root, "openbox.txt")
+        with open(log_path, "wb") as log:
+            openbox = self._spawn("openbox", ["openbox", "--sm-disable"], stdout=log, stderr=log)
         # Openbox announces itself on the root window once it manages the screen.
         deadline = time.monotonic() + timeout
-        while time.monotonic() < deadline:
+        while openbox.poll() is None and time.monotonic() < deadline:
             probe = subprocess.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], env=self.env,
                                    capture_output=True, text=True)
             if "window id" in probe.stdout:
                 return
             time.sleep(0.05)
-        raise x_session.Failure("openbox did not take over the screen")
+        with open(log_path, errors="replace") as log:
+            said = log.read().strip()
+        server = "runs" if self.server.poll() is None else f"ended ({self.server.returncode})"
+        raise x_session.Failure(f"openbox did not take over the screen (openbox "
+                                f"{'runs' if openbox.poll() is None else 'ended'}, said "
+                                f"{said!r}; the X server {server})")
 
     def _start_speech_server(self, timeout):
         conf = os.path.join(self.root, "speechd")
@@ -213,31 +248,46 @@ class ScreenReaderSession:
                 raise x_session.Failure("the speech server did not open its socket")
             time.sleep(0.05)
 
-    def _start_orca(self, timeout):
+    def _start_orca(self, timeout, name="orca", customizations=None):
         master, slave = os.openpty()
-        prefs = os.path.join(self.root, "orca-prefs")
+        prefs = os.path.join(self.root, f"{name}-prefs")
         os.makedirs(prefs, exist_ok=True)
-        self.speech = Speech(master, os.path.join(self.root, "orca-debug.txt"))
-        log = open(os.path.join(self.root, "orca-output.txt"), "wb")
-        self._spawn("orca", ["orca", "--replace", f"--debug-file={os.ttyname(slave)}",
-                             "-u", prefs], stdout=log, stderr=log)
+        if customizations:
+            # Orca runs this from its preferences folder as it starts.
+            with open(os.path.join(prefs, "orca-customizations.py"), "w") as f:
+                f.write(customizations)
+        self.speech = Speech(master, os.path.join(self.root, f"{name}-debug.txt"), self.trouble)
+        log = open(os.path.join(self.root, f"{name}-output.txt"), "wb")
+        self.orca = self._spawn(name, [*private_orca(), f"--debug-file={os.ttyname(slave)}",
+                                       "-u", prefs], stdout=log, stderr=log)
         log.close()
         # Kept open while Orca runs: with no slave end open, reading the master fails.
         self.pty_slave = slave
         self.speech.wait_for("Screen reader on.", timeout)
 
+    def restart_orca(self, name, customizations, timeout=60):
+        """Ends Orca and starts it anew, running customizations as it starts."""
+        self.orca.terminate()
+        try:
+            self.orca.wait(timeout=10)
+        except subprocess.TimeoutExpired:  # still starting up, it may not take the signal
+            self.orca.kill()
+            self.orca.wait()
+        os.close(self.pty_slave)
+        self._start_orca(timeout, name, customizations)
+
     def keys(self, *names):
         """Real key presses on the X server, as a keyboard makes them."""
         subprocess.run(["xdotool", "key", "--delay", "60", *names], env=self.env, check=True,
-                       timeout=30)
+                       timeout=60)
 
     def type_text(self, text):
         subprocess.run(["xdotool", "type", "--delay", "60", text], env=self.env, check=True,
-                       timeout=30)
+                       timeout=60)
 
     def screenshot(self, path):
         subprocess.run(["import", "-window", "root", path], env=self.env, check=True,
-                       timeout=30)
+                       timeout=60)
 
     def stop(self, timeout=10):
         """Ends the program and every helper by its id, newest first, then the X server."""
@@ -268,3 +318,12 @@ class ScreenReaderSession:
                 pass
             left.append(pid)
         return left
+
+
+def private_orca():
+    """The command that runs Orca beside any other (private_orca.py) under Orca's own
+    interpreter, named on the first line of its script."""
+    with open(shutil.which("orca")) as script:
+        interpreter = script.readline()[2:].split()
+    return [*interpreter, "-B", os.path.join(os.path.dirname(os.path.abspath(__file__)),
+                                             "private_orca.py")]

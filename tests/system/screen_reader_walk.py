@@ -1,6 +1,8 @@
 """A pupil who cannot see takes the whole test under a real screen reader, with the keyboard
 alone: once failing it (the first question asked again until the last attempt is gone) and once
-passing it with mistakes on the way. Every assertion is on what Orca says.
+passing it with mistakes on the way; then failing it once more under an Orca that follows none
+of the program's window activations, as a busy one misses them. Every assertion is on what Orca
+says: each screen's arrival, each verdict, once.
 
 The right answers come from the engine's own script (script_answers) for the choice questions,
 from the numbers in the spoken question for the problems, and from the chart's spoken
@@ -30,8 +32,10 @@ BLOCK_TITLES = {
     2: "Блок 2. Формули. Одиниці вимірювання. ",
     3: "Блок 3. Розв'язування задач. ",
 }
-# A question screen's arrival: its caption, the question, the attempts left.
-ARRIVAL = re.compile(r"^ORVEL TEST dialog (.*) Залишилось спроб: (\d)\.?$")
+# A question screen's arrival, told as news: the question, the attempts left.
+ARRIVAL = re.compile(r"^notification (.*) Залишилось спроб: (\d)\.?$")
+ATTEMPTS_LEFT = re.compile(r"Залишилось спроб: \d")
+FINAL_FAILED = re.compile(r"^ORVEL TEST dialog Ви не змогли пройти тест\. Спробуйте ще раз\.?$")
 # Whatever a screen says last on arrival.
 SCREEN_UP = re.compile(r"Залишилось спроб: \d\.?$|^Продовжити  тест push button|"
                        r"^Закінчити  тест push button")
@@ -40,6 +44,10 @@ FOCUS = re.compile(r"push button|check box|read only text|^Відповідь|г
 VERDICT = re.compile(r"\b(Правильно|Помилка)\b")
 QUESTION_BOX = "Питання read only text"
 ANSWER_BOX = "Відповідь"
+CHART = re.compile(r"час (\d+) секунд\w*, шлях (\d+) метр\w*")
+# A key pressed within the double-click interval of the last one before a screen appeared is
+# taken for a press meant for the screen before, and dropped; a pupil listens first.
+ARRIVAL_PAUSE = 0.8
 
 
 def attempts_word(count, singular):
@@ -87,12 +95,35 @@ class Pupil:
         self.screenshots = screenshots
         self.attempts_left = 5
         self.reported = set()  # the kinds of screen whose arrival has been printed
+        # When the screen on show was brought, and where in all that was said it began.
+        self.screen_since = time.monotonic()
+        self.screen_said = len(self.speech.said)
+        self.answered_said = None  # where the last verdict's press began
+        self.news = None  # a question's arrival to check at the next press
 
-    def press(self, keys, wanted, timeout=10):
+    def listen_first(self):
+        """Before a key: the pause after a screen came, and a look back at its arrival."""
+        time.sleep(max(0.0, self.screen_since + ARRIVAL_PAUSE - time.monotonic()))
+        self.focus_not_after_news()
+
+    def press(self, keys, wanted, brings_screen=False):
         """Presses keys; returns all heard once something containing wanted has been said."""
+        self.listen_first()
         self.speech.mark()
+        began = len(self.speech.said)
         self.session.keys(*keys.split())
-        return self.speech.wait_for(wanted, timeout)
+        if brings_screen:
+            self.screen_since, self.screen_said = time.monotonic(), began
+        return self.speech.wait_for(wanted)
+
+    def heard_once(self, pattern, what, since=None):
+        """Failure unless what (utterances matching pattern) was said exactly once since the
+        screen on show was brought, or since the index given."""
+        self.speech.mark()
+        start = self.screen_said if since is None else since
+        matching = [u for u in self.speech.said[start:] if re.search(pattern, u)]
+        if len(matching) != 1:
+            raise Failure(f"{what} said {len(matching)} times, want once: {matching!r}")
 
     def snap(self, name):
         if self.screenshots and not os.path.exists(os.path.join(self.screenshots, name)):
@@ -101,48 +132,64 @@ class Pupil:
     # --- what each screen says on arrival --------------------------------------------------
 
     def hear_start(self):
-        heard = self.speech.wait_for("Розпочати тест push button", 30)
+        heard = self.speech.wait_for("Розпочати тест push button")
         said(heard, START)
         print("Start:", heard)
-        heard = self.press("Return", SCREEN_UP)
+        self.heard_once(START, "the start screen's text")
+        heard = self.press("Return", SCREEN_UP, brings_screen=True)
         self.check_block(heard, 1)
-        return self.press("space", SCREEN_UP)
+        return self.press("space", SCREEN_UP, brings_screen=True)
 
     def check_block(self, heard, block):
         attempts = ("" if block == 1 else
                     f" У Вас залишилось  {self.attempts_left} "
                     f"{attempts_word(self.attempts_left, 'спроба')}")
         # The two labels are read one after the other, a blank between them.
-        said(heard, "^" + re.escape(f"ORVEL TEST dialog {BLOCK_TITLES[block]}{attempts}")
-             + r"\.?$")
+        arrival = "^" + re.escape(f"ORVEL TEST dialog {BLOCK_TITLES[block]}{attempts}") + r"\.?$"
+        said(heard, arrival)
         said(heard, r"^Продовжити  тест push button\.?$")
+        self.heard_once(arrival, f"block {block}'s title")
         print(f"block {block}:", heard)
 
     def arrive(self, heard):
-        """Checks a question screen's arrival: the question and the attempts left, then the
-        focused control. Returns the question and all heard."""
+        """Checks a question screen's arrival: the question and the attempts left as news, and
+        the focused control presented before it, if at all (Orca, getting to a caret event late,
+        may take the control for focused already), not after: that would cut the news short.
+        Returns the question and all heard."""
         found = said(heard, ARRIVAL)
         question, left = found.group(1), int(found.group(2))
         if left != self.attempts_left:
             raise Failure(f"heard {left} attempts left, want {self.attempts_left}")
         kind = screen_kind(question)
         focused = QUESTION_BOX if kind == "choice" else ANSWER_BOX
-        heard = self.speech.wait_for(focused)
-        after = heard[heard.index(found.group(0)) + 1:]
-        if not any(focused in utterance for utterance in after):
-            raise Failure(f'"{focused}" not heard after the arrival; heard {heard!r}')
-        if kind == "choice":
-            # The focused question box reads its first line on screen: the start of the
-            # question just heard.
-            def reads_question_start(utterance):
-                line = utterance.rstrip(".")
-                return len(line) > 3 and question.startswith(line)
+        before = heard[:heard.index(found.group(0))]
 
-            heard = self.speech.wait_for(reads_question_start)
+        def reads_question_start(utterance):
+            line = utterance.rstrip(".")
+            return len(line) > 3 and question.startswith(line)
+
+        # The focused question box reads its first line on screen: the start of the question.
+        if kind == "choice" and any(focused in utterance for utterance in before) \
+                and not any(reads_question_start(utterance) for utterance in before):
+            raise Failure(f"the question box did not read the start of {question!r}; "
+                          f"heard {heard!r}")
+        self.news = (self.screen_said, found.group(0), focused)
         if kind not in self.reported:
             self.reported.add(kind)
             print(f"arrival ({kind}):", heard)
         return question, heard
+
+    def focus_not_after_news(self):
+        """Failure when the focused control was presented after the arrival's news."""
+        if self.news is None:
+            return
+        start, news, focused = self.news
+        self.news = None
+        self.speech.mark()
+        said = self.speech.said[start:]
+        late = [u for u in said[said.index(news) + 1:] if focused in u]
+        if late:
+            raise Failure(f"{late!r} heard after the arrival {news!r}, which it cuts short")
 
     # --- answering ------------------------------------------------------------------------
 
@@ -155,11 +202,14 @@ class Pupil:
         else:
             value = numeric_answer(question) if kind == "number" else self.read_chart()
             typed = str(value if right else value + 1)
+            self.listen_first()
             self.speech.mark()
             self.session.type_text(typed)
             self.speech.wait_for(typed[-1])
         self.snap(f"{kind}_answered.png")
-        heard = self.press("Return", then)
+        self.heard_once(ATTEMPTS_LEFT, f"the arrival of {question!r}")
+        self.answered_said = len(self.speech.said)
+        heard = self.press("Return", then, brings_screen=then is not VERDICT)
         if then is VERDICT:
             verdict = said(heard, VERDICT).group(1)
             if verdict != ("Правильно" if right else "Помилка"):
@@ -195,10 +245,9 @@ class Pupil:
         for _ in range(5):
             heard = self.press("Tab", FOCUS)
             if any("графік руху" in utterance for utterance in heard):
-                heard = self.speech.settle(0.5)
+                heard = self.speech.wait_for(CHART)
                 print("chart:", heard)
-                found = said(heard, r"час (\d+) секунд\w*, шлях (\d+) метр\w*")
-                seconds, metres = map(int, found.groups())
+                seconds, metres = map(int, said(heard, CHART).groups())
                 break
         else:
             raise Failure("Tab did not reach the chart")
@@ -211,8 +260,15 @@ class Pupil:
         """From a verdict to the next screen: Tab to "Далі", Space."""
         for _ in range(6):
             if any("Далі push button" in utterance for utterance in self.press("Tab", FOCUS)):
-                return self.press("space", SCREEN_UP)
+                self.heard_once(VERDICT, "the verdict", since=self.answered_said)
+                return self.press("space", SCREEN_UP, brings_screen=True)
         raise Failure('Tab did not reach "Далі"')
+
+    def finish(self):
+        """Enter on the final screen, whose default button "Закінчити  тест" ends the test."""
+        self.listen_first()
+        self.session.program_may_end = True
+        self.session.keys("Return")
 
 
 def fail_walk(pupil):
@@ -225,7 +281,8 @@ def fail_walk(pupil):
             pupil.answer(question, right=False)
             heard = pupil.go_on()
     final = pupil.answer(question, right=False, then="Закінчити  тест push button")
-    said(final, r"^ORVEL TEST dialog Ви не змогли пройти тест\. Спробуйте ще раз\.?$")
+    said(final, FINAL_FAILED)
+    pupil.heard_once(FINAL_FAILED, "the final screen's verdict")
     print("Stp (failed):", final)
 
 
@@ -241,7 +298,7 @@ def pass_walk(pupil):
         if block:
             pupil.check_block(heard, block)
             blocks.append(block)
-            heard = pupil.press("space", SCREEN_UP)
+            heard = pupil.press("space", SCREEN_UP, brings_screen=True)
             continue
         question, heard = pupil.arrive(heard)
         kind = screen_kind(question)
@@ -256,10 +313,12 @@ def pass_walk(pupil):
         heard = pupil.go_on()
     used = 5 - pupil.attempts_left + 1
     # The three labels, a blank between them; the closing line begins with a blank itself.
-    said(heard, "^" + re.escape("ORVEL TEST dialog Поздоровляємо, Ви пройти тест.. "
-                                f"Ви використали  {used} {attempts_word(used, 'спробу')}  "
-                                "Повідомте результат учителю.") + "$")
+    final = "^" + re.escape("ORVEL TEST dialog Поздоровляємо, Ви пройти тест.. "
+                            f"Ви використали  {used} {attempts_word(used, 'спробу')}  "
+                            "Повідомте результат учителю.") + "$"
+    said(heard, final)
     said(heard, r"^Закінчити  тест push button\.?$")
+    pupil.heard_once(final, "the final screen's verdict")
     if blocks != [1, 2, 3] or any(mistakes.values()):
         raise Failure(f"the walk saw blocks {blocks}; mistakes left to make: {mistakes}")
     print("Stp (passed):", heard)
@@ -267,10 +326,11 @@ def pass_walk(pupil):
 
 def take_test(session, program, walk, answers, screenshots):
     process = session.start_program([program])
-    walk(Pupil(session, answers, screenshots))
-    session.keys("Return")  # "Закінчити  тест" is the final screen's default button
+    pupil = Pupil(session, answers, screenshots)
+    walk(pupil)
+    pupil.finish()
     try:
-        status = process.wait(timeout=15)
+        status = process.wait(timeout=60)
     except subprocess.TimeoutExpired:
         raise Failure('Enter on "Закінчити  тест" did not end the program')
     if status != 0:
@@ -289,10 +349,15 @@ def main():
     keep = False
     try:
         session.start()
+        print(f"session up at {time.monotonic() - began:.0f} s")
         take_test(session, program, fail_walk, answers, screenshots)
         print(f"fail walk done at {time.monotonic() - began:.0f} s")
         take_test(session, program, pass_walk, answers, screenshots)
         print(f"pass walk done at {time.monotonic() - began:.0f} s")
+        session.restart_orca("busy-orca", screen_reader_session.BUSY_ORCA)
+        take_test(session, program, fail_walk, answers, None)
+        print(f"fail walk under an Orca that follows no window done at "
+              f"{time.monotonic() - began:.0f} s")
     except Failure:
         keep = True
         if session.speech:

@@ -40,9 +40,9 @@ WM_STATE_NORMAL = 1
 # "Відповісти" and "Далі" of a question screen: left, top, width, height in twips.
 ANSWER_BUTTON = (600, 6720, 4095, 735)
 NEXT_BUTTON = (7440, 6720, 4095, 735)
-TIMEOUT = 15
-# How long a window manager has to act on a minimise request before it counts as refused.
-ICONIFY_WAIT = 2
+# How long a window, a state or a focus may take to come on a loaded machine; a wait ends as
+# soon as it does.
+TIMEOUT = 60
 ROLLED_UP_PAUSE = 1.5
 # What a pupil waits at least before pressing on a screen that has just appeared.
 PUPIL_PAUSE = 0.6
@@ -105,6 +105,26 @@ class Desktop:
                               f"while waiting for {what}")
             time.sleep(0.05)
         raise Failure(f"timed out waiting for {what}")
+
+    def wm_caught_up(self):
+        """Returns once the window manager has handled every request sent to it before: it
+        answers a request for the frame extents of a window of ours in its turn."""
+        from Xlib import X
+        from Xlib.protocol import event
+
+        probe = self.root.create_window(0, 0, 1, 1, 0, X.CopyFromParent)
+        request = event.ClientMessage(window=probe,
+                                      client_type=self.atom("_NET_REQUEST_FRAME_EXTENTS"),
+                                      data=(32, [0, 0, 0, 0, 0]))
+        self.root.send_event(request,
+                             event_mask=X.SubstructureRedirectMask | X.SubstructureNotifyMask)
+        self.display.sync()
+        try:
+            self.wait("the window manager's answer to a request for frame extents",
+                      lambda: self.cardinals(probe, "_NET_FRAME_EXTENTS") is not None)
+        finally:
+            probe.destroy()
+            self.display.sync()
 
     def wait_for_screen(self, previous=None):
         """The one shown screen, other than previous, once its window manager has framed it."""
@@ -225,12 +245,12 @@ def check_frame(desktop, window, manager, label):
         problems.append(f"window type {types}")
     # A window manager takes up a state that it is asked for in its own time.
     skipping = {"_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER"}
-    deadline = time.monotonic() + 2
-    while True:
-        state = set(desktop.atom_names(window, "_NET_WM_STATE"))
-        if skipping <= state or time.monotonic() > deadline:
-            break
-        time.sleep(0.05)
+    try:
+        desktop.wait("skip taskbar and pager",
+                     lambda: skipping <= set(desktop.atom_names(window, "_NET_WM_STATE")))
+    except Failure:
+        pass  # reported below
+    state = set(desktop.atom_names(window, "_NET_WM_STATE"))
     for wanted in sorted(skipping):
         if wanted not in state:
             problems.append(f"no {wanted}")
@@ -266,16 +286,12 @@ def check_minimise_undone(desktop, window, manager):
         desktop.display.next_event()
     desktop.xdotool("windowminimize", str(window.id))
 
-    def unmapped():
-        while desktop.display.pending_events():
-            event = desktop.display.next_event()
-            if event.type == X.UnmapNotify and event.window.id == window.id:
-                return True
-        return False
-    try:
-        iconified = desktop.wait("the iconify", unmapped, timeout=ICONIFY_WAIT)
-    except Failure:
-        iconified = False  # this window manager refuses the request
+    # Done by the time the window manager has caught up, or refused.
+    desktop.wm_caught_up()
+    iconified = False
+    while desktop.display.pending_events():
+        event = desktop.display.next_event()
+        iconified |= event.type == X.UnmapNotify and event.window.id == window.id
     window.change_attributes(event_mask=X.NoEventMask)
     desktop.wait("the screen back from a minimise request",
                  lambda: desktop.x.is_shown(window) and desktop.wm_state(window) == WM_STATE_NORMAL)
@@ -301,11 +317,8 @@ def check_shade_survived(desktop, window):
     def shaded():
         return "_NET_WM_STATE_SHADED" in desktop.atom_names(window, "_NET_WM_STATE")
     request(True)
-    try:
-        desktop.wait("the roll-up", shaded, timeout=ICONIFY_WAIT)
-        rolled = True
-    except Failure:
-        rolled = False  # offered, but not done on request
+    desktop.wm_caught_up()
+    rolled = shaded()  # or offered, but not done on request
     # Rolled up as long as a pupil might leave it, longer than the program takes to judge an
     # unmapped window; it must still be running when rolled down.
     time.sleep(ROLLED_UP_PAUSE)

@@ -6,6 +6,7 @@ import ctypes
 import importlib.util
 import os
 import shutil
+import signal
 import subprocess
 import sys
 import tempfile
@@ -73,7 +74,10 @@ def start_xvfb(size="1280x1024x24"):
     for display in candidates:
         read_end, write_end = os.pipe()
         argv = ["Xvfb"] + ([display] if display else [])
-        argv += ["-displayfd", str(write_end), "-screen", "0", size, "-nolisten", "tcp"]
+        # -noreset: otherwise the server starts over whenever its last client leaves, and a
+        # client connecting meanwhile (the next helper) is turned away.
+        argv += ["-displayfd", str(write_end), "-noreset", "-screen", "0", size,
+                 "-nolisten", "tcp"]
         server = subprocess.Popen(argv, pass_fds=(write_end,), stdout=subprocess.DEVNULL,
                                   stderr=subprocess.DEVNULL)
         os.close(write_end)
@@ -209,7 +213,7 @@ def button_centre(twips_rect):
     return ((left + width // 2) // TWIPS_PER_PIXEL, (top + height // 2) // TWIPS_PER_PIXEL)
 
 
-def run_short_session(program_argv, extra_env=None, timeout=30, root=None):
+def run_short_session(program_argv, extra_env=None, timeout=60, root=None):
     """Runs the program through start, "Розпочати тест" and close on its own Xvfb, with its
     home and working folder in root (a fresh temporary folder, removed after, when None).
 
@@ -243,7 +247,12 @@ def run_short_session(program_argv, extra_env=None, timeout=30, root=None):
 
 
 def run_test(main):
-    """Runs a system test's main; a Failure it raises is reported and fails the test."""
+    """Runs a system test's main; a Failure it raises is reported and fails the test. Ended
+    from outside (ctest's time limit), it still ends what it started."""
+    def ended(signal_number, frame):
+        raise Failure(f"ended by signal {signal_number}")
+
+    signal.signal(signal.SIGTERM, ended)
     try:
         main()
     except Failure as failure:
@@ -324,7 +333,7 @@ def _reap_leftovers():
 
 
 @contextlib.contextmanager
-def started_program(program_argv, extra_env=None, timeout=30):
+def started_program(program_argv, extra_env=None, timeout=60):
     """The program on its own Xvfb, in a private environment (a variable given as None is left
     out), once its start screen is shown: yields (screen, start window, environment, process).
     The block ends the program; it must then have ended with status 0, said nothing and left
