@@ -136,6 +136,8 @@ void fitScale(WindowSystemStart &windowSystem, QSize windowSize)
 // use, where the user has not named one.
 std::optional<NoWindowReason> chooseAndReady(WindowSystemStart &windowSystem, QSize windowSize)
 {
+    if (!WindowSystemStart::choosesDisplay())
+        return std::nullopt;
     const SessionVariables session = SessionVariables::current();
     WindowSystem system = chooseWindowSystem(session);
     switch (system) {

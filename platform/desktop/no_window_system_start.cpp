@@ -10,6 +10,11 @@ struct WindowSystemStart::Held
 WindowSystemStart::WindowSystemStart() = default;
 WindowSystemStart::~WindowSystemStart() = default;
 
+bool WindowSystemStart::choosesDisplay()
+{
+    return false;
+}
+
 std::optional<NoWindowReason> WindowSystemStart::whyNoX11Window()
 {
     return std::nullopt;

@@ -26,6 +26,10 @@ public:
     WindowSystemStart(const WindowSystemStart &) = delete;
     WindowSystemStart &operator=(const WindowSystemStart &) = delete;
 
+    // Whether the program chooses between a session's X and Wayland displays itself: where the
+    // X11 room is built. Elsewhere (Windows, a build without X11) the toolkit's choice stands.
+    static bool choosesDisplay();
+
     // Why the X display that DISPLAY names will not take a window: it cannot be reached, or
     // it refused the connection. Nothing where that cannot be told in advance.
     std::optional<NoWindowReason> whyNoX11Window();

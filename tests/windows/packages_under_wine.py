@@ -29,7 +29,6 @@ CLIENT_SIZE = x_session.CLIENT_SIZE
 ATTEMPT_LEFT = bytes((0, 255, 0))
 # The verdict "Помилка"'s colour: before the verdict a first question has none of it.
 VERDICT_WRONG = bytes((255, 0, 0))
-ATTEMPTS_LEFT = "Залишилось спроб: 5"
 INSTALLED = "drive_c/Program Files/ORVEL TEST"
 START_MENU = "drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/ORVEL TEST"
 
@@ -375,10 +374,8 @@ def installed_walk(wine, screen, display, shots, probe):
         # Five circles of 375 twips, 25 px across: some 2,400 pixels.
         if pixels_of_colour(display, question, ATTEMPT_LEFT) < 1500:
             raise x_session.Failure("the third screen shows no attempt circles: no question")
-        # What a screen reader reads of the screen as it arrives: the question, the attempts.
-        description = ask_windows(wine, probe)["FullDescription"]
-        if len(description) != 2 or not description[0] or description[1] != ATTEMPTS_LEFT:
-            raise x_session.Failure(f"UI Automation describes the question as {description}")
+        # The question and the attempts reach a screen reader as news once the screen is
+        # active, not as the window's description; Wine's UI Automation shows no such events.
         # Nothing ticked: "Помилка" appears, and goes to Qt's UI Automation bridge as news.
         focus(display, question)
         press(display, "Return")

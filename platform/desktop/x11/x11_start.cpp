@@ -255,6 +255,11 @@ WindowSystemStart::WindowSystemStart() : held(std::make_unique<Held>())
 
 WindowSystemStart::~WindowSystemStart() = default;
 
+bool WindowSystemStart::choosesDisplay()
+{
+    return true;
+}
+
 std::optional<NoWindowReason> WindowSystemStart::whyNoX11Window()
 {
     const QByteArray display = qgetenv("DISPLAY");
