@@ -29,20 +29,8 @@ test_packages=(libgtest-dev xvfb xauth xdotool x11-utils imagemagick
 # The Windows tests' own; scripts/windows/qt.sh installs the compiler, NSIS and Wine.
 windows_test_packages=(googletest)  # its sources, built by the cross compiler
 
-install_missing() {
-    local missing=()
-    for package in "$@"; do
-        dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" ||
-            missing+=("$package")
-    done
-    [ ${#missing[@]} -eq 0 ] && return 0
-    local sudo=()
-    [ "$(id -u)" -ne 0 ] && sudo=(sudo)
-    echo "Installing: ${missing[*]}"
-    "${sudo[@]}" apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq \
-        "${missing[@]}" >/dev/null
-}
+# shellcheck source=scripts/windows/install_missing.sh
+source "$root/scripts/windows/install_missing.sh"
 
 configure_and_build() {
     cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"

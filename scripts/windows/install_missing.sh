@@ -1,5 +1,6 @@
 # shellcheck shell=bash
-# Sourced by the Windows scripts: the same install step as scripts/orvel.sh's.
+# Sourced by scripts/orvel.sh and the Windows scripts: installs the Debian packages named that
+# are missing, through sudo when not root.
 install_missing() {
     local missing=()
     for package in "$@"; do
