@@ -16,7 +16,6 @@ import time
 import x_session
 
 STYLE_COLOUR = (255, 0, 255)
-ST_BUTTON = (3360, 5280, 6255, 735)  # "Продовжити  тест", twips
 # The first option box of the first question (pixels: left, top, width, height). Its tick's
 # white square is its only white; the caption beside it differs from run to run.
 FIRST_BOX = (32, 112, 473, 41)
@@ -77,7 +76,7 @@ def first_screens(program, arguments, extra_env=None, pictures=True):
         if pictures:
             start = settled_picture(window, (0, 0, *size))
             block = press(screen, window, x_session.START_BUTTON, env)
-            window = press(screen, block, ST_BUTTON, env)
+            window = press(screen, block, x_session.BLOCK_BUTTON, env)
             tick = tick_left(settled_picture(window, FIRST_BOX), FIRST_BOX[2])
         screen.send_delete_window(window)
     return size, start, tick

@@ -18,8 +18,8 @@ from x_session import Failure
 
 # Places in the client area, in pixels.
 START_BUTTON = x_session.button_centre(x_session.START_BUTTON)
-BLOCK_BUTTON = x_session.button_centre((3360, 5280, 6255, 735))
-NEXT_BUTTON = x_session.button_centre((7440, 6720, 4095, 735))
+BLOCK_BUTTON = x_session.button_centre(x_session.BLOCK_BUTTON)
+NEXT_BUTTON = x_session.button_centre(x_session.NEXT_BUTTON)
 VERDICT = (664, 48, 153, 25)  # Label1 of a question screen
 LAST_CIRCLE = (792 + 12, 8 + 12)  # the centre of Shape5
 # The inside of Check5's indicator on the text choice screen, and a point of the box to click.

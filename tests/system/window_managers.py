@@ -37,9 +37,6 @@ MWM_FUNC_RESIZE, MWM_FUNC_MINIMIZE, MWM_FUNC_MAXIMIZE = 0x2, 0x8, 0x10
 MWM_DECOR_RESIZEH, MWM_DECOR_MINIMIZE, MWM_DECOR_MAXIMIZE = 0x4, 0x20, 0x40
 
 WM_STATE_NORMAL = 1
-# "Відповісти" and "Далі" of a question screen: left, top, width, height in twips.
-ANSWER_BUTTON = (600, 6720, 4095, 735)
-NEXT_BUTTON = (7440, 6720, 4095, 735)
 # How long a window, a state or a focus may take to come on a loaded machine; a wait ends as
 # soon as it does.
 TIMEOUT = 60
@@ -353,8 +350,8 @@ def run_under(program, manager):
 
         # Nothing ticked is a wrong answer: "Далі" hides this screen and shows it anew within
         # one handler, an unmap the screen must not take for a disappearance.
-        desktop.click(question, ANSWER_BUTTON)
-        desktop.click(question, NEXT_BUTTON)
+        desktop.click(question, x_session.ANSWER_BUTTON)
+        desktop.click(question, x_session.NEXT_BUTTON)
         again = desktop.wait_for_screen()
         check_frame(desktop, again, manager, "question after \"Далі\"")
         desktop.wait_for_focus(again, "question after \"Далі\"")

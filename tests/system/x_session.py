@@ -17,8 +17,11 @@ SKIP = 77  # ctest's SKIP_RETURN_CODE for these tests
 CAPTION = "ORVEL TEST"
 CLIENT_SIZE = (861, 508)
 TWIPS_PER_PIXEL = 15
-# Start's "Розпочати тест": left, top, width, height in twips.
-START_BUTTON = (2880, 5160, 6255, 735)
+# The buttons the tests press, where the screens have them: left, top, width, height in twips.
+START_BUTTON = (2880, 5160, 6255, 735)  # Start's "Розпочати тест"
+BLOCK_BUTTON = (3360, 5280, 6255, 735)  # "Продовжити  тест"
+ANSWER_BUTTON = (600, 6720, 4095, 735)  # "Відповісти"
+NEXT_BUTTON = (7440, 6720, 4095, 735)  # "Далі"
 
 
 class Failure(Exception):
