@@ -139,6 +139,11 @@ class SetUpDesktop(window_managers.Desktop):
             raise Failure(f"{failure}; the frame was at {seen}")
         return seen[0]
 
+    def close_by_close_box(self, window):
+        """What the close box sends: the program must end, as every screen's close does."""
+        self.x.send_delete_window(window)
+        self.wait_for_exit("WM_DELETE_WINDOW")
+
     def focus_name(self):
         """What has the keyboard focus, as a caption or the root."""
         focus = self.display.get_input_focus().focus

@@ -45,8 +45,7 @@ def run_under(program, manager):
         desktop.press("Return")
         block = desktop.wait_for_screen(start)
         print(f"{manager}: Enter then reached the test: block screen shown")
-        desktop.x.send_delete_window(block)
-        desktop.wait_for_exit("WM_DELETE_WINDOW")
+        desktop.close_by_close_box(block)
     finally:
         if popup and popup.poll() is None:
             popup.kill()

@@ -58,8 +58,7 @@ def run_case(program, size, dpi, manager, wanted, fits):
             problems.append(f"frame {frame} not wholly on the work area {area}")
         if problems:
             raise Failure(f"{label}: " + "; ".join(problems))
-        desktop.x.send_delete_window(start)
-        desktop.wait_for_exit("WM_DELETE_WINDOW")
+        desktop.close_by_close_box(start)
     finally:
         output = desktop.finish()
     if output:
@@ -91,8 +90,7 @@ def two_monitors(program, manager):
               f"frame {frame[2]}x{frame[3]} at {frame[0]},{frame[1]}")
         if left[2] - frame[2] > 2 and left[3] - frame[3] > 2:
             raise Failure(f"{label}: frame {frame[2]}x{frame[3]} is smaller than it could be")
-        desktop.x.send_delete_window(block)
-        desktop.wait_for_exit("WM_DELETE_WINDOW")
+        desktop.close_by_close_box(block)
     finally:
         output = desktop.finish()
     if output:

@@ -89,8 +89,7 @@ def two_monitors(program, manager):
         frame = desktop.wait_for_frame(block, "the block screen on the right monitor",
                                        lambda f: within(f, desktop.work_area(RIGHT)))
         print(f"{label}: left monitor removed: block screen at {frame[:2]}")
-        desktop.x.send_delete_window(block)
-        desktop.wait_for_exit("WM_DELETE_WINDOW")
+        desktop.close_by_close_box(block)
     finally:
         output = desktop.finish()
     if output:
@@ -122,8 +121,7 @@ def display_shrinks(program, manager):
         frame = desktop.wait_for_frame(question, "the first question on the 800x600 display",
                                        lambda f: on_display(f, desktop.work_area(SMALL)))
         print(f"{label}: first question at {frame[:2]}")
-        desktop.x.send_delete_window(question)
-        desktop.wait_for_exit("WM_DELETE_WINDOW")
+        desktop.close_by_close_box(question)
     finally:
         output = desktop.finish()
     if output:
