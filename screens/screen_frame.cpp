@@ -2,6 +2,7 @@
 
 #include "engine/module1.h"
 #include "platform/access/focus_frame.h"
+#include "platform/access/safe_text.h"
 #include "platform/desktop/window_guard.h"
 
 #include <QApplication>
@@ -20,6 +21,8 @@ ScreenFrame::ScreenFrame(QWidget *parent)
     setPalette(background);
     setAutoFillBackground(true);
     frameFocusedControl(this);
+    // Before the screen's text controls are made.
+    guardTextControls();
     new WindowGuard(this);
 }
 

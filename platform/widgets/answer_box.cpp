@@ -5,37 +5,70 @@
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 
+#include <algorithm>
+
 namespace {
 
-constexpr QChar backspace{u'\b'};
+constexpr char16_t backspaceCode = u'\b';
+// The key of the key table that types the decimal point.
+constexpr char16_t decimalKey = u',';
 
-// A key types text unless its text is empty or a control character, or Ctrl is held (the
-// same rule by which a line edit inserts text): Enter, Escape, Tab, Delete and the shortcuts
-// such as Ctrl+V must reach the line edit and the dialog as they are. Backspace counts as
-// typed; the filter passes it.
-bool typesText(const QKeyEvent &event)
+// What a key types. The keypad's decimal key gives "." on some layouts and "," on others; it
+// is the decimal key wherever it is, as the comma key is. The main keyboard's "." stays
+// itself.
+QString typedText(const QKeyEvent &event)
 {
-    const QString text = event.text();
-    const Qt::KeyboardModifiers modifiers = event.modifiers();
-    if (text.isEmpty() || modifiers == Qt::ControlModifier ||
-        modifiers == (Qt::ControlModifier | Qt::ShiftModifier))
-        return false;
-    const QChar first = text.front();
-    return first == backspace || first.category() != QChar::Other_Control;
+    const bool keypadDecimal = event.modifiers().testFlag(Qt::KeypadModifier) &&
+                               (event.key() == Qt::Key_Period || event.key() == Qt::Key_Comma);
+    return keypadDecimal ? QString(QChar(decimalKey)) : event.text();
+}
+
+// An input method's attributes, kept inside the pre-edit text and the box: the toolkit takes
+// their places as they come, and far places make it copy memory it does not have.
+QList<QInputMethodEvent::Attribute> boundedAttributes(const QInputMethodEvent &event,
+                                                      const QString &preedit, int limit)
+{
+    const auto preeditSize = int(preedit.size());
+    QList<QInputMethodEvent::Attribute> kept;
+    for (QInputMethodEvent::Attribute attribute : event.attributes()) {
+        switch (attribute.type) {
+        case QInputMethodEvent::Cursor:
+            attribute.start = std::clamp(attribute.start, 0, preeditSize);
+            break;
+        case QInputMethodEvent::TextFormat:
+            // Places in the pre-edit as the input method wrote it.
+            if (preedit != event.preeditString())
+                continue;
+            attribute.start = std::clamp(attribute.start, 0, preeditSize);
+            attribute.length = std::clamp(attribute.length, 0, preeditSize - attribute.start);
+            break;
+        case QInputMethodEvent::Selection:
+            attribute.start = std::clamp(attribute.start, 0, limit);
+            attribute.length =
+                std::clamp(attribute.length, -attribute.start, limit - attribute.start);
+            break;
+        default:
+            continue;
+        }
+        kept.append(attribute);
+    }
+    return kept;
 }
 
 } // namespace
 
 AnswerBox::AnswerBox(KeyFilter filter, QWidget *parent) : QLineEdit(parent), keyFilter(filter)
 {
+    guardTextControls();
     setValidator(new WholeCharacters(this));
 }
 
-QString AnswerBox::filtered(const QString &typed) const
+QString AnswerBox::admitted(const QString &inserted) const
 {
     QString kept;
-    for (const QChar c : typed) {
-        if (const char16_t code = keyFilter(c.unicode()))
+    for (const QChar c : inserted) {
+        const char16_t code = keyFilter(c.unicode());
+        if (code != 0 && code != backspaceCode)
             kept += QChar(code);
     }
     return kept;
@@ -43,39 +76,40 @@ QString AnswerBox::filtered(const QString &typed) const
 
 void AnswerBox::keyPressEvent(QKeyEvent *event)
 {
-    if (!typesText(*event)) {
+    const QString kept = admitted(typedText(*event));
+    if (kept == event->text()) {
         QLineEdit::keyPressEvent(event);
         return;
     }
-    const QString typed = event->text();
-    const QString kept = filtered(typed);
-    if (kept == typed) {
-        QLineEdit::keyPressEvent(event);
-        return;
-    }
-    if (kept.isEmpty()) {
-        event->accept();
-        return;
-    }
-    // Qt's key codes for ASCII characters are the characters themselves ("." is Key_Period).
-    const int key = kept.size() == 1 ? kept.front().unicode() : int(Qt::Key_unknown);
-    QKeyEvent replaced(event->type(), key, event->modifiers(), kept, event->isAutoRepeat(),
+    // The line edit inserts a key's text by its own rule (Ctrl with an invisible format
+    // character, several characters at once) and acts on the key by its code: it gets the
+    // key with only the filtered text, or none.
+    const int key = kept.size() == 1 ? kept.front().unicode() : event->key();
+    QKeyEvent filtered(event->type(), key, event->modifiers(), kept, event->isAutoRepeat(),
                        event->count());
-    QLineEdit::keyPressEvent(&replaced);
-    event->setAccepted(replaced.isAccepted());
+    QLineEdit::keyPressEvent(&filtered);
+    event->setAccepted(filtered.isAccepted());
 }
 
 void AnswerBox::inputMethodEvent(QInputMethodEvent *event)
 {
-    // An input method delivers typed characters as committed text instead of key events.
-    const QString committed = event->commitString();
-    const QString kept = filtered(committed);
-    if (kept == committed) {
+    if (isReadOnly()) {
         QLineEdit::inputMethodEvent(event);
         return;
     }
-    QInputMethodEvent replaced(event->preeditString(), event->attributes());
-    replaced.setCommitString(kept, event->replacementStart(), event->replacementLength());
-    QLineEdit::inputMethodEvent(&replaced);
-    event->setAccepted(replaced.isAccepted());
+    const QString commit = admitted(event->commitString());
+    const QString preedit = admitted(event->preeditString()).left(maxLength());
+    // The line edit takes a selection away before it places a commit, and so moves the
+    // caret the replacement counts from: take it first, so that the bounds below hold.
+    if (hasSelectedText() && (!commit.isEmpty() || event->replacementLength() > 0))
+        del();
+    // The replacement inside the text: the line edit pads a commit placed beyond the end.
+    const int caret = cursorPosition();
+    const auto size = int(text().size());
+    const auto from = int(std::clamp<qint64>(qint64{caret} + event->replacementStart(), 0, size));
+    const int length = std::clamp(event->replacementLength(), 0, size - from);
+    QInputMethodEvent bounded(preedit, boundedAttributes(*event, preedit, maxLength()));
+    bounded.setCommitString(commit, from - caret, length);
+    QLineEdit::inputMethodEvent(&bounded);
+    event->setAccepted(bounded.isAccepted());
 }

@@ -18,6 +18,10 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTextCharFormat>
+
+#include <climits>
+#include <utility>
 
 using screen_test::control;
 
@@ -62,6 +66,10 @@ private slots:
     void typing();
     void keysThatTypeNothing();
     void inputMethodTextFiltered();
+    void keyEventsOfEveryKind_data();
+    void keyEventsOfEveryKind();
+    void inputMethodEventsOfEveryKind_data();
+    void inputMethodEventsOfEveryKind();
     void paste_data();
     void paste();
     void pasteInTheMiddle_data();
@@ -190,6 +198,130 @@ void NumericAnswerTest::inputMethodTextFiltered()
     commit.setCommitString(QStringLiteral("1ж,2-"));
     QApplication::sendEvent(text2, &commit);
     QCOMPARE(text2->text(), QStringLiteral("71.2"));
+}
+
+// Between a typed 9 and 0, a key as some keyboard, layout or program sends it: invisible
+// format characters with Ctrl (which the line edit itself would insert), several characters in
+// one key, control characters inside a text, the keypad's decimal key of every layout.
+void NumericAnswerTest::keyEventsOfEveryKind_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("shown");
+
+    const int ctrl = Qt::ControlModifier;
+    const int ctrlShift = Qt::ControlModifier | Qt::ShiftModifier;
+    const int keypad = Qt::KeypadModifier;
+    for (const char16_t format : {u'\u200C', u'\u200F', u'\u00AD', u'\uFEFF', u'\u202E'}) {
+        const QString name = QStringLiteral("U+%1").arg(int(format), 4, 16, QLatin1Char('0'));
+        for (const auto &[held, modifiers] :
+             {std::pair{"alone", 0}, {"with Ctrl", ctrl}, {"with Ctrl+Shift", ctrlShift}})
+            QTest::newRow(qPrintable(name + u' ' + QLatin1String(held)))
+                << int(Qt::Key_unknown) << modifiers << QString(QChar(format)) << "90";
+    }
+    QTest::newRow("sign, exponent and letters in one key")
+        << int(Qt::Key_unknown) << 0 << QStringLiteral("\u00AD-5e9") << "9590";
+    QTest::newRow("the same with Ctrl")
+        << int(Qt::Key_unknown) << ctrl << QStringLiteral("\u00AD-5e9") << "90";
+    QTest::newRow("backspace inside a text") << int(Qt::Key_0) << 0 << "0\b"
+                                             << "900";
+    QTest::newRow("more than fits") << int(Qt::Key_unknown) << 0 << "123456789012"
+                                    << "9123456789";
+    QTest::newRow("keypad decimal as \".\" (us, ua)") << int(Qt::Key_Period) << keypad << "."
+                                                      << "9.0";
+    QTest::newRow("keypad decimal as \",\" (ru, Windows)") << int(Qt::Key_Comma) << keypad << ","
+                                                           << "9.0";
+    QTest::newRow("main keyboard \".\"") << int(Qt::Key_Period) << 0 << "."
+                                         << "90";
+    QTest::newRow("keypad digit") << int(Qt::Key_5) << keypad << "5"
+                                  << "950";
+}
+
+void NumericAnswerTest::keyEventsOfEveryKind()
+{
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(QString, text);
+    QFETCH(QString, shown);
+
+    QLineEdit *text2 = answerBox();
+    type(text2, "9");
+    QTest::sendKeyEvent(QTest::Click, text2, Qt::Key(key), text, Qt::KeyboardModifiers(modifiers));
+    type(text2, "0");
+    QCOMPARE(text2->text(), shown);
+}
+
+// What input methods send, far places included: the commit goes through the key filter and
+// stays inside the text and its ten characters; a pre-edit and its attributes, however placed,
+// are drawn without harm.
+void NumericAnswerTest::inputMethodEventsOfEveryKind_data()
+{
+    QTest::addColumn<QString>("commit");
+    QTest::addColumn<int>("replacementStart");
+    QTest::addColumn<int>("replacementLength");
+    QTest::addColumn<QString>("preedit");
+    QTest::addColumn<int>("attribute");
+    QTest::addColumn<int>("attributeStart");
+    QTest::addColumn<int>("attributeLength");
+    QTest::addColumn<QString>("shown");
+
+    const int none = -1;
+    const int format = QInputMethodEvent::TextFormat;
+    QTest::newRow("commit far beyond the end") << "5" << 1000 << 0 << "" << none << 0 << 0 << "125";
+    QTest::newRow("commit far before the start")
+        << "5" << -1000 << 0 << "" << none << 0 << 0 << "512";
+    QTest::newRow("replacement of everything past the end")
+        << "5" << 0 << INT_MAX << "" << none << 0 << 0 << "125";
+    QTest::newRow("replacement at INT_MIN") << "5" << INT_MIN << 1 << "" << none << 0 << 0 << "52";
+    QTest::newRow("commit filtered") << "1\u200C-2,e" << 0 << 0 << "" << none << 0 << 0 << "1212.";
+    QTest::newRow("commit cut at ten")
+        << "34567890123" << 0 << 0 << "" << none << 0 << 0 << "1234567890";
+    QTest::newRow("pre-edit format at INT_MAX")
+        << "" << 0 << 0 << "5" << format << INT_MAX << INT_MAX << "12";
+    QTest::newRow("pre-edit format of negative length")
+        << "" << 0 << 0 << "56" << format << 1 << -5 << "12";
+    QTest::newRow("pre-edit of letters, format on them")
+        << "" << 0 << 0 << "abc-" << format << 0 << 4 << "12";
+    QTest::newRow("pre-edit caret far out")
+        << "" << 0 << 0 << "5" << int(QInputMethodEvent::Cursor) << INT_MAX << 1 << "12";
+    QTest::newRow("selection at INT_MAX")
+        << "5" << 0 << 0 << "" << int(QInputMethodEvent::Selection) << INT_MAX << INT_MAX << "125";
+}
+
+void NumericAnswerTest::inputMethodEventsOfEveryKind()
+{
+    QFETCH(QString, commit);
+    QFETCH(int, replacementStart);
+    QFETCH(int, replacementLength);
+    QFETCH(QString, preedit);
+    QFETCH(int, attribute);
+    QFETCH(int, attributeStart);
+    QFETCH(int, attributeLength);
+    QFETCH(QString, shown);
+
+    QLineEdit *text2 = answerBox();
+    screens->var2().show();
+    type(text2, "12");
+    QList<QInputMethodEvent::Attribute> attributes;
+    if (attribute >= 0) {
+        QTextCharFormat underlined;
+        underlined.setFontUnderline(true);
+        attributes << QInputMethodEvent::Attribute(QInputMethodEvent::AttributeType(attribute),
+                                                   attributeStart, attributeLength, underlined);
+    }
+    QInputMethodEvent event(preedit, attributes);
+    event.setCommitString(commit, replacementStart, replacementLength);
+    QApplication::sendEvent(text2, &event);
+    // Drawn with the pre-edit, where a far format once made the text layout copy wild memory.
+    text2->grab();
+    QCOMPARE(text2->text(), shown);
+    QVERIFY(text2->cursorPosition() >= 0 && text2->cursorPosition() <= text2->text().size());
+    QInputMethodEvent ended;
+    QApplication::sendEvent(text2, &ended);
+    QTest::keyClick(text2, Qt::Key_End);
+    type(text2, "\b7");
+    QCOMPARE(text2->text(), shown.chopped(1) + u'7');
 }
 
 void NumericAnswerTest::paste_data()
