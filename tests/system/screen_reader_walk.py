@@ -100,6 +100,7 @@ class Pupil:
         self.screen_said = len(self.speech.said)
         self.answered_said = None  # where the last verdict's press began
         self.news = None  # a question's arrival to check at the next press
+        self.read_words = set()  # the kinds of screen whose box was read by words
 
     def listen_first(self):
         """Before a key: the pause after a screen came, and a look back at its arrival."""
@@ -198,6 +199,7 @@ class Pupil:
         once then has been said."""
         kind = screen_kind(question)
         if kind == "choice":
+            self.read_by_words(kind, None)
             self.tick_boxes(question, right)
         else:
             value = numeric_answer(question) if kind == "number" else self.read_chart()
@@ -206,6 +208,7 @@ class Pupil:
             self.speech.mark()
             self.session.type_text(typed)
             self.speech.wait_for(typed[-1])
+            self.read_by_words(kind, typed)
         self.snap(f"{kind}_answered.png")
         self.heard_once(ATTEMPTS_LEFT, f"the arrival of {question!r}")
         self.answered_said = len(self.speech.said)
@@ -219,6 +222,19 @@ class Pupil:
             self.attempts_left -= 1
         print(f'{"right" if right else "wrong"} ({kind}): {question!r} -> {heard[-1]!r}')
         return heard
+
+    def read_by_words(self, kind, word):
+        """Ctrl+Left, then Ctrl+Right, in the focused box, once a kind of screen, as a pupil
+        reads a text by words: in the answer box each says the word at the caret; the question
+        box keeps its caret where it is and echoes the keys alone. The verdict after them shows
+        that the program still answers."""
+        if kind in self.read_words:
+            return
+        self.read_words.add(kind)
+        for keys in ("ctrl+Left", "ctrl+Right"):
+            heard = self.press(keys, re.compile(rf"^{re.escape(word)}\b") if word
+                               else "control")
+            print(f"{keys} in the {'answer' if word else 'question'} box: {heard!r}")
 
     def tick_boxes(self, question, right):
         """Tabs through the option boxes, hearing each, and ticks the right ones with Space;
