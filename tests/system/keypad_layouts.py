@@ -240,6 +240,13 @@ def walk_to_numeric_screen(bus, answers):
 
 def main():
     x_session.skip_unless_available("openbox", "dbus-daemon", "dbus-send", "setxkbmap")
+    try:
+        import gi
+
+        gi.require_version("Atspi", "2.0")
+    except (ImportError, ValueError):
+        print("SKIP: not installed: python3-gi, gir1.2-atspi-2.0")
+        sys.exit(x_session.SKIP)
     program, answers_tool = os.path.abspath(sys.argv[1]), sys.argv[2]
     answers = json.loads(subprocess.run([answers_tool], check=True, capture_output=True,
                                         text=True).stdout)
