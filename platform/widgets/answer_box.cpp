@@ -2,10 +2,12 @@
 
 #include "platform/widgets/whole_characters.h"
 
+#include <QDropEvent>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -76,6 +78,9 @@ QString AnswerBox::admitted(const QString &inserted) const
 
 void AnswerBox::keyPressEvent(QKeyEvent *event)
 {
+    // The line edit moves the caret by the text as drawn, pre-edit and all: a key an input
+    // method lets by while it composes would put the caret past the end of the text.
+    endComposition();
     const QString kept = admitted(typedText(*event));
     if (kept == event->text()) {
         QLineEdit::keyPressEvent(event);
@@ -111,5 +116,29 @@ void AnswerBox::inputMethodEvent(QInputMethodEvent *event)
     QInputMethodEvent bounded(preedit, boundedAttributes(*event, preedit, maxLength()));
     bounded.setCommitString(commit, from - caret, length);
     QLineEdit::inputMethodEvent(&bounded);
+    composing = !preedit.isEmpty();
     event->setAccepted(bounded.isAccepted());
+}
+
+// A drag places the caret where the pointer is in the text as drawn, which holds the pre-edit
+// while the pupil composes: past the end of the text, where the drop writes outside it. The
+// composition ends first, as before a key.
+void AnswerBox::dragMoveEvent(QDragMoveEvent *event)
+{
+    endComposition();
+    QLineEdit::dragMoveEvent(event);
+}
+
+void AnswerBox::dropEvent(QDropEvent *event)
+{
+    endComposition();
+    QLineEdit::dropEvent(event);
+}
+
+void AnswerBox::endComposition()
+{
+    if (!std::exchange(composing, false))
+        return;
+    QInputMethodEvent ended;
+    QLineEdit::inputMethodEvent(&ended);
 }

@@ -30,7 +30,13 @@ public:
 protected:
     void keyPressEvent(QKeyEvent *event) override;
     void inputMethodEvent(QInputMethodEvent *event) override;
+    void dragMoveEvent(QDragMoveEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
 
 private:
+    void endComposition();
+
     KeyFilter keyFilter;
+    // An input method's pre-edit is on show.
+    bool composing = false;
 };

@@ -15,6 +15,7 @@
 #include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
@@ -70,6 +71,7 @@ private slots:
     void keyEventsOfEveryKind();
     void inputMethodEventsOfEveryKind_data();
     void inputMethodEventsOfEveryKind();
+    void keyWhileComposing();
     void paste_data();
     void paste();
     void pasteInTheMiddle_data();
@@ -322,6 +324,22 @@ void NumericAnswerTest::inputMethodEventsOfEveryKind()
     QTest::keyClick(text2, Qt::Key_End);
     type(text2, "\b7");
     QCOMPARE(text2->text(), shown.chopped(1) + u'7');
+}
+
+// The line edit moves the caret by the text as drawn, which holds the pre-edit while an input
+// method composes: a key the input method let by put it past the end of the text.
+void NumericAnswerTest::keyWhileComposing()
+{
+    QLineEdit *text2 = answerBox();
+    screens->var2().show();
+    type(text2, "12");
+    QInputMethodEvent composing(QStringLiteral("555"), {});
+    QApplication::sendEvent(text2, &composing);
+    QTest::keyClick(text2, Qt::Key_Right);
+    QTest::keyClick(text2, Qt::Key_Right);
+    QVERIFY(text2->cursorPosition() <= text2->text().size());
+    QTest::keyClick(text2, Qt::Key_Backspace);
+    QCOMPARE(text2->text(), QStringLiteral("1"));
 }
 
 void NumericAnswerTest::paste_data()
