@@ -168,6 +168,35 @@ class Storm:
                 continue
         return shown
 
+    def describe_windows(self):
+        """Each window of the program's with its map state, WM_STATE and _NET_WM_STATE, for a
+        report."""
+        from Xlib import Xatom
+        from Xlib.error import XError
+
+        described, pending = [], [self.root]
+        wm_state = self.display.intern_atom("WM_STATE")
+        while pending:
+            try:
+                children = pending.pop().query_tree().children
+            except XError:
+                continue
+            pending.extend(children)
+            for window in children:
+                try:
+                    if self.screen.caption(window) != x_session.CAPTION:
+                        continue
+                    mapped = window.get_attributes().map_state == self.X.IsViewable
+                    state = window.get_full_property(wm_state, wm_state)
+                    net = window.get_full_property(self.atoms["_NET_WM_STATE"], Xatom.ATOM)
+                    names = [self.display.get_atom_name(a).replace("_NET_WM_STATE_", "")
+                             for a in (net.value if net else [])]
+                    described.append(f"{window.id:#x} {'viewable' if mapped else 'unmapped'}"
+                                     f" WM_STATE {state.value[0] if state else None} {names}")
+                except XError:
+                    continue
+        return described
+
     def find_window(self):
         shown = self.shown_screens()
         self.window = shown[0] if len(shown) == 1 else None
@@ -182,9 +211,8 @@ class Storm:
             return
         if self.find_window() is None:
             if time.monotonic() - self.last_seen > LOST_AFTER:
-                shown = len(self.shown_screens())
-                self.fail(f"the program runs but has shown {shown} screens (want 1) "
-                          f"for {LOST_AFTER} s")
+                self.fail(f"the program runs but has not shown one screen for {LOST_AFTER} s; "
+                          f"its windows: {self.describe_windows()}")
             return
         self.last_seen = time.monotonic()
         self.ping(self.window)
