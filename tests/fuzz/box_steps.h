@@ -85,6 +85,9 @@ inline void key(QLineEdit &box, FuzzedDataProvider &data)
     const Qt::Key code = keys[data.ConsumeIntegralInRange<std::size_t>(0, keys.size() - 1)];
     const Qt::KeyboardModifiers held = modifiers(data);
     const QString typed = text(data, 3);
+    if (qEnvironmentVariableIsSet("ORVEL_FUZZ_TRACE"))
+        std::fprintf(stderr, "key %x, modifiers %x, text %s\n", int(code), int(held),
+                     QString::fromLatin1(typed.toUtf8().toHex()).toLatin1().constData());
     QKeyEvent press(QEvent::KeyPress, code, held, typed);
     QApplication::sendEvent(&box, &press);
     QKeyEvent release(QEvent::KeyRelease, code, held, typed);

@@ -37,8 +37,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         const box_steps::Taken taken = box_steps::takeStep(box, steps);
         onlyTyped = !taken.mayBringAnyText && onlyTyped;
         if (qEnvironmentVariableIsSet("ORVEL_FUZZ_TRACE"))
-            std::fprintf(stderr, "step %d: %d, box \"%s\", caret %d\n", i, int(taken.step),
-                         box.text().toUtf8().constData(), box.cursorPosition());
+            std::fprintf(stderr, "step %d: %d, box \"%s\", caret %d, selection %d+%d\n", i,
+                         int(taken.step), box.text().toUtf8().constData(), box.cursorPosition(),
+                         box.selectionStart(), int(box.selectionLength()));
         box_steps::checkBox(box, onlyTyped);
     }
     return 0;
