@@ -230,11 +230,42 @@ def risky_calls(program, session, screen):
         raise Failure(f"the question box became {question.getText(0, -1)!r}")
     print("the question box read at its end and left as asked")
 
+    bridge_calls(program, screen)
+
     # Still the program a pupil uses: Enter judges the typed answer.
     session.keys("End", "BackSpace", "BackSpace", "3", "Return")
     wait_until("the verdict", lambda: program.control(screen, "Правильно")
                or program.control(screen, "Помилка"))
     print("Enter judged the answer")
+
+
+def bridge_calls(program, screen):
+    """Calls the toolkit's bridge answers itself, made as raw D-Bus calls: a range measured to
+    INT_MAX, an insert at INT_MAX into a button (a control without text), an insert of
+    INT_MAX characters. Each is refused at once, and the program keeps its memory."""
+    from gi.repository import Gio, GLib
+    address = subprocess.run(["dbus-send", "--session", "--print-reply=literal",
+                              "--dest=org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus.GetAddress"],
+                             check=True, capture_output=True, text=True, timeout=60).stdout.strip()
+    bus = Gio.DBusConnection.new_for_address_sync(
+        address, Gio.DBusConnectionFlags.AUTHENTICATION_CLIENT
+        | Gio.DBusConnectionFlags.MESSAGE_BUS_CONNECTION, None, None)
+    box = program.control(screen, "Відповідь")
+    button = program.control(screen, "Відповісти")
+    calls = (
+        ("GetRangeExtents(0, INT_MAX) of the answer box", box, "org.a11y.atspi.Text",
+         "GetRangeExtents", GLib.Variant("(iiu)", (0, INT_MAX, 0))),
+        ("InsertText(INT_MAX, \"5\", 1) into \"Відповісти\"", button,
+         "org.a11y.atspi.EditableText", "InsertText", GLib.Variant("(isi)", (INT_MAX, "5", 1))),
+        ("InsertText(0, \"5\", INT_MAX) into the answer box", box,
+         "org.a11y.atspi.EditableText", "InsertText", GLib.Variant("(isi)", (0, "5", INT_MAX))),
+    )
+    for what, control, interface, method, arguments in calls:
+        began = time.monotonic()
+        bus.call_sync(control.app.bus_name, control.path, interface, method, arguments, None,
+                      Gio.DBusCallFlags.NONE, 10000, None)
+        program.answers()
+        print(f"{what}: answered in {time.monotonic() - began:.2f} s")
 
 
 def main():
@@ -261,7 +292,11 @@ def main():
         program = Program(process)
         screen = walk_to_first_problem(program, answers)
         print("at the first computed problem")
-        risky_calls(program, session, screen)
+        from gi.repository import GLib
+        try:
+            risky_calls(program, session, screen)
+        except GLib.GError as error:
+            raise Failure(f"the program stopped answering: {error.message}")
         session.program_may_end = True
         session.keys("alt+F4")
         try:
