@@ -1,5 +1,6 @@
 #include "platform/desktop/application_start.h"
 
+#include "platform/desktop/process_start.h"
 #include "platform/desktop/window_placement.h"
 #include "platform/desktop/window_system_choice.h"
 #include "platform/desktop/window_system_start.h"
@@ -190,6 +191,7 @@ Application::Application(char *programName)
 
 std::unique_ptr<Application> startApplication(char *programName, QSize windowSize)
 {
+    readyProcess();
     WindowSystemStart windowSystem;
     if (const std::optional<NoWindowReason> why = chooseAndReady(windowSystem, windowSize)) {
         reportNoWindow(*why);

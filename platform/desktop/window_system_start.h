@@ -19,8 +19,6 @@ struct NoWindowReason
 class WindowSystemStart
 {
 public:
-    // Readies the process: the toolkit finds an existing session bus but never starts one,
-    // and makes no runtime folder; the threads share one malloc arena.
     WindowSystemStart();
     ~WindowSystemStart();
     WindowSystemStart(const WindowSystemStart &) = delete;
