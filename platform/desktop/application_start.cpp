@@ -107,7 +107,7 @@ void fitScale(WindowSystemStart &windowSystem, QSize windowSize)
 {
     if (userChoosesScale())
         return;
-    const auto desktop = windowSystem.lookAtX11Desktop();
+    const auto desktop = windowSystem.lookAtDesktop();
     if (!desktop || desktop->scale <= 1)
         return;
     const auto fitting = [&](QSize workArea) {
@@ -137,7 +137,7 @@ void fitScale(WindowSystemStart &windowSystem, QSize windowSize)
 // use, where the user has not named one.
 std::optional<NoWindowReason> chooseAndReady(WindowSystemStart &windowSystem, QSize windowSize)
 {
-    if (!WindowSystemStart::choosesDisplay())
+    if (!windowSystem.choosesDisplay())
         return std::nullopt;
     const SessionVariables session = SessionVariables::current();
     WindowSystem system = chooseWindowSystem(session);
@@ -147,7 +147,7 @@ std::optional<NoWindowReason> chooseAndReady(WindowSystemStart &windowSystem, QS
                               "WAYLAND_DISPLAY порожні)",
                               "no display is set (DISPLAY and WAYLAND_DISPLAY are empty)"};
     case WindowSystem::X11:
-        if (auto why = windowSystem.whyNoX11Window()) {
+        if (auto why = windowSystem.whyNoWindow()) {
             // An X display named but gone, in a Wayland session: Wayland alone, then.
             const bool wayland =
                 !session.waylandDisplay.isEmpty() || session.sessionType == "wayland";
@@ -192,8 +192,8 @@ Application::Application(char *programName)
 std::unique_ptr<Application> startApplication(char *programName, QSize windowSize)
 {
     readyProcess();
-    WindowSystemStart windowSystem;
-    if (const std::optional<NoWindowReason> why = chooseAndReady(windowSystem, windowSize)) {
+    const std::unique_ptr<WindowSystemStart> windowSystem = windowSystemStart();
+    if (const std::optional<NoWindowReason> why = chooseAndReady(*windowSystem, windowSize)) {
         reportNoWindow(*why);
         return nullptr;
     }

@@ -3,26 +3,9 @@
 // No window system of its own is built in: nothing is done before the toolkit connects, and
 // nothing is known in advance.
 
-struct WindowSystemStart::Held
+std::unique_ptr<WindowSystemStart> windowSystemStart()
 {
-};
-
-WindowSystemStart::WindowSystemStart() = default;
-WindowSystemStart::~WindowSystemStart() = default;
-
-bool WindowSystemStart::choosesDisplay()
-{
-    return false;
-}
-
-std::optional<NoWindowReason> WindowSystemStart::whyNoX11Window()
-{
-    return std::nullopt;
-}
-
-std::optional<WindowSystemStart::Desktop> WindowSystemStart::lookAtX11Desktop()
-{
-    return std::nullopt;
+    return std::make_unique<WindowSystemStart>();
 }
 
 bool windowSystemConnectionLost()

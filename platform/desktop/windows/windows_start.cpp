@@ -7,27 +7,9 @@ void readyProcess() {}
 
 // Windows has one display, always there: Qt's platform plugin connects to it, and nothing is
 // known in advance.
-
-struct WindowSystemStart::Held
+std::unique_ptr<WindowSystemStart> windowSystemStart()
 {
-};
-
-WindowSystemStart::WindowSystemStart() = default;
-WindowSystemStart::~WindowSystemStart() = default;
-
-bool WindowSystemStart::choosesDisplay()
-{
-    return false;
-}
-
-std::optional<NoWindowReason> WindowSystemStart::whyNoX11Window()
-{
-    return std::nullopt;
-}
-
-std::optional<WindowSystemStart::Desktop> WindowSystemStart::lookAtX11Desktop()
-{
-    return std::nullopt;
+    return std::make_unique<WindowSystemStart>();
 }
 
 bool windowSystemConnectionLost()

@@ -182,37 +182,34 @@ struct Disconnect
     void operator()(xcb_connection_t *connection) const { xcb_disconnect(connection); }
 };
 
-} // namespace
-
-// The trial connection is kept open until the toolkit has connected: an X server with no
-// client left resets itself, and Xvfb does, so closing it before could meet the toolkit's
+// The X display that DISPLAY names, looked at before the toolkit connects: whether it takes a
+// window, and the desktop's scale (Xft.dpi over 96), its monitors (as RandR names them) and its
+// panels. The trial connection is kept open until the toolkit has connected: an X server with
+// no client left resets itself, and Xvfb does, so closing it before could meet the toolkit's
 // connection, or another client's, with a reset.
-struct WindowSystemStart::Held
+class X11Start final : public WindowSystemStart
 {
+public:
+    bool choosesDisplay() const override { return true; }
+    std::optional<NoWindowReason> whyNoWindow() override;
+    std::optional<Desktop> lookAtDesktop() override;
+
+private:
     std::unique_ptr<xcb_connection_t, Disconnect> trial;
     int screenNumber = 0;
 };
 
-WindowSystemStart::WindowSystemStart() : held(std::make_unique<Held>()) {}
-
-WindowSystemStart::~WindowSystemStart() = default;
-
-bool WindowSystemStart::choosesDisplay()
-{
-    return true;
-}
-
-std::optional<NoWindowReason> WindowSystemStart::whyNoX11Window()
+std::optional<NoWindowReason> X11Start::whyNoWindow()
 {
     const QByteArray display = qgetenv("DISPLAY");
     if (display.isEmpty())
         return NoWindowReason{"дисплей не задано (змінна DISPLAY порожня)",
                               "no display is set (DISPLAY is empty)"};
     QByteArray refusal;
-    held->trial.reset(connectQuietly(refusal, held->screenNumber));
-    if (!xcb_connection_has_error(held->trial.get()))
+    trial.reset(connectQuietly(refusal, screenNumber));
+    if (!xcb_connection_has_error(trial.get()))
         return std::nullopt;
-    held->trial.reset();
+    trial.reset();
     if (!refusal.trimmed().isEmpty())
         return NoWindowReason{"дисплей «" + display + "» відмовив у з’єднанні",
                               "display \"" + display + "\" refused the connection (" +
@@ -221,13 +218,13 @@ std::optional<NoWindowReason> WindowSystemStart::whyNoX11Window()
                           "display \"" + display + "\" cannot be reached"};
 }
 
-std::optional<WindowSystemStart::Desktop> WindowSystemStart::lookAtX11Desktop()
+std::optional<WindowSystemStart::Desktop> X11Start::lookAtDesktop()
 {
-    xcb_connection_t *connection = held->trial.get();
+    xcb_connection_t *connection = trial.get();
     if (!connection)
         return std::nullopt;
     xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(connection));
-    for (int i = 0; i < held->screenNumber && screens.rem; ++i)
+    for (int i = 0; i < screenNumber && screens.rem; ++i)
         xcb_screen_next(&screens);
     const xcb_screen_t *screen = screens.rem ? screens.data : nullptr;
     if (!screen)
@@ -247,6 +244,13 @@ std::optional<WindowSystemStart::Desktop> WindowSystemStart::lookAtX11Desktop()
     desktop.workArea = lessPanels(QRect(0, 0, screen->width_in_pixels, screen->height_in_pixels));
     desktop.frame = dialogFrame(connection, *screen);
     return desktop;
+}
+
+} // namespace
+
+std::unique_ptr<WindowSystemStart> windowSystemStart()
+{
+    return std::make_unique<X11Start>();
 }
 
 bool windowSystemConnectionLost()
