@@ -1,11 +1,16 @@
 #pragma once
 
+#include "platform/desktop/window_system_choice.h"
+
 #include <QByteArray>
 #include <QSize>
+#include <QtGlobal>
 
 #include <memory>
 #include <optional>
 #include <vector>
+
+class QString;
 
 // Why no window can be opened, in the two languages of the program's one line.
 struct NoWindowReason
@@ -14,9 +19,9 @@ struct NoWindowReason
     QByteArray english;
 };
 
-// What the window system built in needs before the toolkit connects, and what it tells in
-// advance, held until the toolkit has connected. Each answer's default is that of a window
-// system that needs nothing and tells nothing: the toolkit's own choice stands.
+// What a window system needs before the toolkit connects, and what it tells in advance, held
+// until the toolkit has connected. Each answer's default is that of a window system that needs
+// nothing and tells nothing.
 class WindowSystemStart
 {
 public:
@@ -24,10 +29,6 @@ public:
     virtual ~WindowSystemStart() = default;
     WindowSystemStart(const WindowSystemStart &) = delete;
     WindowSystemStart &operator=(const WindowSystemStart &) = delete;
-
-    // Whether the program chooses between a session's X and Wayland displays itself, rather
-    // than the toolkit.
-    virtual bool choosesDisplay() const { return false; }
 
     // Why the display that the session names for this window system will not take a window: it
     // cannot be reached, or it refused the connection. Nothing where that cannot be told in
@@ -56,10 +57,19 @@ public:
         QSize frame;
     };
     virtual std::optional<Desktop> lookAtDesktop() { return std::nullopt; }
+
+    // Why no window could be opened, should the toolkit give up as it connects.
+    virtual NoWindowReason whyNotStarted() const
+    {
+        return {"графічна система не запустилася", "the windowing system did not start"};
+    }
 };
 
-// The start of the window system built in.
-std::unique_ptr<WindowSystemStart> windowSystemStart();
+// The start of the window system chosen for the session, where the program chooses between a
+// session's X and Wayland displays itself (where the X11 room is built); null where the
+// toolkit's own choice stands (Windows, a build without X11).
+std::unique_ptr<WindowSystemStart> windowSystemStart(WindowSystem chosen);
 
-// The toolkit's connection to the window system built in has broken: the X server went away.
-bool windowSystemConnectionLost();
+// The display whose connection the toolkit has lost, by its connection or by what it says
+// (message): the X server or the Wayland compositor went away. Nothing while they hold.
+std::optional<QByteArray> lostDisplay(QtMsgType type, const QString &message);

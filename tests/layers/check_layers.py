@@ -5,7 +5,7 @@ and the random source from platform/), screens/. Within platform/: random/ and a
 alone, widgets/ may tell access/ how its controls present themselves, desktop/ declares what
 the process set-up and a window system do and its rooms implement that: posix/ the process
 set-up on POSIX systems, x11/, windows/ and none/ (no window system of our own) a window
-system each. Only x11/ includes X11 or xcb headers, only posix/ and x11/ POSIX headers, only
+system each, and wayland/ Wayland's part of the start, which x11/ and none/ use. Only x11/ includes X11 or xcb headers, only posix/ and x11/ POSIX headers, only
 windows/ Windows' own. pictures/ and packaging/ are resources and desktop files beside them
 and include nothing of ours but their own.
 
@@ -18,7 +18,10 @@ import sys
 
 # What desktop/ declares for a window system, which each window system's room implements.
 WINDOW_SYSTEM_HEADERS = ["platform/desktop/native_window.h",
-                         "platform/desktop/window_system_start.h"]
+                         "platform/desktop/window_system_start.h",
+                         "platform/desktop/window_system_choice.h"]
+# Wayland's part of the start, which the rooms of window systems that may run on Wayland use.
+WAYLAND_START = "platform/desktop/wayland/wayland_start.h"
 # For each room, the headers of ours it may include: a room allows all of its own files (but
 # not those of the rooms inside it), a file path just that file.
 PLATFORM_ROOMS = ["platform/random", "platform/access", "platform/widgets", "platform/desktop"]
@@ -28,10 +31,11 @@ ALLOWED = {
     "platform/widgets": {"platform/widgets", "platform/access"},
     "platform/desktop": {"platform/desktop"},
     "platform/desktop/posix": {"platform/desktop/posix", "platform/desktop/process_start.h"},
-    "platform/desktop/x11": {"platform/desktop/x11", *WINDOW_SYSTEM_HEADERS},
+    "platform/desktop/wayland": {"platform/desktop/wayland", *WINDOW_SYSTEM_HEADERS},
+    "platform/desktop/x11": {"platform/desktop/x11", *WINDOW_SYSTEM_HEADERS, WAYLAND_START},
     "platform/desktop/windows": {"platform/desktop/windows", *WINDOW_SYSTEM_HEADERS,
                                  "platform/desktop/process_start.h"},
-    "platform/desktop/none": {"platform/desktop/none", *WINDOW_SYSTEM_HEADERS},
+    "platform/desktop/none": {"platform/desktop/none", *WINDOW_SYSTEM_HEADERS, WAYLAND_START},
     "engine": {"engine", "platform/random/random_source.h"},
     "screens": {"screens", "engine", "pictures", *PLATFORM_ROOMS},
     "pictures": {"pictures"},

@@ -7,12 +7,12 @@ void readyProcess() {}
 
 // Windows has one display, always there: Qt's platform plugin connects to it, and nothing is
 // known in advance.
-std::unique_ptr<WindowSystemStart> windowSystemStart()
+std::unique_ptr<WindowSystemStart> windowSystemStart(WindowSystem)
 {
-    return std::make_unique<WindowSystemStart>();
+    return nullptr;
 }
 
-bool windowSystemConnectionLost()
+std::optional<QByteArray> lostDisplay(QtMsgType, const QString &)
 {
-    return false;
+    return std::nullopt;
 }

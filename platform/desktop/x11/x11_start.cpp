@@ -1,3 +1,4 @@
+#include "platform/desktop/wayland/wayland_start.h"
 #include "platform/desktop/window_system_start.h"
 
 #include <QGuiApplication>
@@ -190,7 +191,6 @@ struct Disconnect
 class X11Start final : public WindowSystemStart
 {
 public:
-    bool choosesDisplay() const override { return true; }
     std::optional<NoWindowReason> whyNoWindow() override;
     std::optional<Desktop> lookAtDesktop() override;
 
@@ -248,16 +248,31 @@ std::optional<WindowSystemStart::Desktop> X11Start::lookAtDesktop()
 
 } // namespace
 
-std::unique_ptr<WindowSystemStart> windowSystemStart()
+// The program chooses between a session's X and Wayland displays: the screens' promises hold
+// under X11 alone.
+std::unique_ptr<WindowSystemStart> windowSystemStart(WindowSystem chosen)
 {
-    return std::make_unique<X11Start>();
+    switch (chosen) {
+    case WindowSystem::X11:
+        return std::make_unique<X11Start>();
+    case WindowSystem::Wayland:
+        return std::make_unique<WaylandStart>();
+    case WindowSystem::Other:
+    case WindowSystem::None:
+        break;
+    }
+    return std::make_unique<WindowSystemStart>();
 }
 
-bool windowSystemConnectionLost()
+std::optional<QByteArray> lostDisplay(QtMsgType type, const QString &message)
 {
+    if (std::optional<QByteArray> wayland = lostWaylandDisplay(type, message))
+        return wayland;
     // The offscreen platform answers for X11 too, without a connection.
     const auto *x11 =
         qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
     xcb_connection_t *connection = x11 ? x11->connection() : nullptr;
-    return connection && xcb_connection_has_error(connection);
+    if (connection && xcb_connection_has_error(connection))
+        return qgetenv("DISPLAY");
+    return std::nullopt;
 }
