@@ -6,7 +6,6 @@
 #include "platform/desktop/window_system_start.h"
 
 #include <QByteArrayList>
-#include <QGuiApplication>
 #include <QString>
 #include <QStringList>
 
