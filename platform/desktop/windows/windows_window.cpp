@@ -5,11 +5,11 @@
 #include <QWindow>
 
 // Windows keeps by itself what X11 leaves to a window manager (so it has no ManagedWindow): Qt's
-// window flags give the close box alone, and a hidden window keeps its place. What is left is done
-// through the flags of the window's QWindow, which Qt turns into Windows' styles in place: a
-// tool window, which has no taskbar button, a frame that does not resize; and the frame's size,
-// which Qt knows before the window is first shown, so that the whole frame is centred on the
-// work area.
+// window flags give the close box alone, a hidden window keeps its place, and Qt's available
+// geometry is Windows' own work area. What is left is done through the flags of the window's
+// QWindow, which Qt turns into Windows' styles in place: a tool window, which has no taskbar
+// button, a frame that does not resize; and the frame's size, which Qt knows before the window
+// is first shown, so that the whole frame is centred on the work area.
 
 namespace {
 
