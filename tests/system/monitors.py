@@ -90,7 +90,7 @@ def display_shrinks(program, manager):
     label = manager or "no window manager"
     with Desktop(program, manager, size="1920x1080x24",
                  setup=[("xrandr", "--newmode", *SMALL_MODE),
-                             ("xrandr", "--addmode", "screen", SMALL_MODE[0])]) as desktop:
+                        ("xrandr", "--addmode", "screen", SMALL_MODE[0])]) as desktop:
         start = desktop.wait_for_screen()
         desktop.wait_for_focus(start, "start screen")
         desktop.press("Return")

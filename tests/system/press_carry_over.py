@@ -54,6 +54,7 @@ class Session(Desktop):
         return ids.index(window.id)
 
     def click(self, at, repeat=1):
+        """At once, at a point of the screen on show; repeat=2 makes a double click."""
         self.xdotool("mousemove", "--window", str(self.current.id), str(at[0]), str(at[1]),
                      "click", "--repeat", str(repeat), "--delay", "100", "1")
 
