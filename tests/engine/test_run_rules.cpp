@@ -1,5 +1,4 @@
 #include "engine/module1.h"
-#include "engine/run_rules.h"
 
 #include "engine_test.h"
 #include "fake_screens.h"
@@ -13,10 +12,11 @@
 namespace {
 
 using Module1::AnswerOutcome;
-using Module1::runState;
 
 class RunRulesTest : public EngineTest, protected FakeScreens
 {
+protected:
+    RunRulesTest() : FakeScreens(run) {}
 };
 
 TEST_F(RunRulesTest, ARunBeginsWithEveryAttemptAtTheFirstBlock)
@@ -26,13 +26,13 @@ TEST_F(RunRulesTest, ARunBeginsWithEveryAttemptAtTheFirstBlock)
     runState.attemptsTotal = 3;
     runState.unitText = QStringLiteral("м/с");
 
-    Module1::beginRun();
+    run.beginRun();
 
     EXPECT_EQ(runState.attemptsTotal, 5);
     EXPECT_EQ(runState.attemptsLeft, 5);
     EXPECT_EQ(runState.scriptPos, 10);
     EXPECT_EQ(runState.unitText, QStringLiteral("м/с"));
-    Module1::advanceScript();
+    run.advanceScript();
     EXPECT_EQ(runState.scriptPos, 10) << "the first position is an entry itself";
     EXPECT_EQ(runState.screenKind, BlockIntro);
     EXPECT_EQ(runState.blockNumber, 1);
@@ -50,10 +50,10 @@ TEST_F(RunRulesTest, LeavingABlockEntryLeadsToTheBlocksFirstQuestion)
     for (const BlockCase c : {BlockCase{10, 50}, BlockCase{200, 210}, BlockCase{300, 302}}) {
         SCOPED_TRACE(c.block);
         runState.scriptPos = c.block;
-        Module1::advanceScript();
+        run.advanceScript();
         ASSERT_EQ(runState.screenKind, BlockIntro);
-        Module1::leaveBlockEntry();
-        Module1::advanceScript();
+        run.leaveBlockEntry();
+        run.advanceScript();
         EXPECT_EQ(runState.scriptPos, c.firstQuestion);
         EXPECT_NE(runState.screenKind, BlockIntro);
     }
@@ -84,30 +84,30 @@ TEST_F(RunRulesTest, AVerdictMovesOnOrCostsAnAttemptAndTheLastOneEndsTheTest)
     for (const AnswerCase &c : cases) {
         SCOPED_TRACE(c.what);
         log.clear();
-        Module1::beginRun();
+        run.beginRun();
         runState.scriptPos = 55;
         runState.attemptsLeft = c.leftBefore;
 
-        EXPECT_EQ(Module1::recordAnswer(c.correct), c.outcome);
+        EXPECT_EQ(run.applyAnswerOutcome(c.correct), c.outcome);
         EXPECT_EQ(runState.scriptPos, c.scriptPosAfter);
         EXPECT_EQ(runState.attemptsLeft, c.leftAfter);
         EXPECT_EQ(runState.attemptsTotal, 5);
         EXPECT_EQ(log, c.steps);
-        EXPECT_EQ(Module1::acceptsAnswers(), c.leftAfter != 0);
+        EXPECT_EQ(run.acceptsAnswers(), c.leftAfter != 0);
     }
 }
 
 TEST_F(RunRulesTest, FiveWrongAnswersEndTheTestOnceAndThenNoAnswerIsTaken)
 {
-    Module1::beginRun();
+    run.beginRun();
     for (int wrong = 1; wrong <= 4; ++wrong) {
-        ASSERT_TRUE(Module1::acceptsAnswers());
-        EXPECT_EQ(Module1::recordAnswer(false), AnswerOutcome::Wrong);
+        ASSERT_TRUE(run.acceptsAnswers());
+        EXPECT_EQ(run.applyAnswerOutcome(false), AnswerOutcome::Wrong);
     }
     EXPECT_EQ(log, Log{});
-    ASSERT_TRUE(Module1::acceptsAnswers());
-    EXPECT_EQ(Module1::recordAnswer(false), AnswerOutcome::TestFailed);
-    EXPECT_FALSE(Module1::acceptsAnswers());
+    ASSERT_TRUE(run.acceptsAnswers());
+    EXPECT_EQ(run.applyAnswerOutcome(false), AnswerOutcome::TestFailed);
+    EXPECT_FALSE(run.acceptsAnswers());
     EXPECT_EQ(std::ranges::count(log, std::string("prepare Stp")), 1);
     EXPECT_EQ(runState.scriptPos, 10);
 }
@@ -135,7 +135,8 @@ TEST_F(RunRulesTest, TheGraphProblemDrawsScaleThenSpeedEachAfterAClockMix)
         random.feed({c.scaleDraw, c.speedDraw});
         runState.expectedAnswer = -1;
 
-        const Module1::GraphProblem problem = Module1::drawGraphProblem();
+        run.drawGraphProblem();
+        const Module1::GraphProblem problem = run.question().graph;
 
         EXPECT_EQ(problem.scale, c.scale);
         EXPECT_EQ(problem.largeScale(), c.large);

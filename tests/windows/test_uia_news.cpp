@@ -101,15 +101,15 @@ private slots:
 private:
     Var_2 &ask()
     {
-        RunState &run = Module1::runState;
-        run.scriptPos = 340;
-        run.screenKind = NumericAnswer;
-        run.questionText = QStringLiteral("Питання");
-        run.unitText = QStringLiteral("м");
-        run.expectedAnswer = 12;
-        run.attemptsLeft = 5;
-        run.attemptsTotal = 5;
-        Module1::showCurrentScreen();
+        RunState &runState = state();
+        runState.scriptPos = 340;
+        runState.screenKind = NumericAnswer;
+        runState.questionText = QStringLiteral("Питання");
+        runState.unitText = QStringLiteral("м");
+        runState.expectedAnswer = 12;
+        runState.attemptsLeft = 5;
+        runState.attemptsTotal = 5;
+        run->showCurrentScreen();
         return screens->var2();
     }
     QLineEdit *answerBox() { return screen_test::control<QLineEdit>(screens->var2(), "Text2"); }
