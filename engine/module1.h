@@ -44,12 +44,11 @@ bool judgeAnswer(const Answer &answer, const RunState &state, const DrawnQuestio
 
 enum class AnswerOutcome { NotTaken, Correct, Wrong, TestFailed };
 
-class RunTestAccess;
-
 // One test run. It owns the run state, the current question and the ports of the screens.
 // The screens pass on what the pupil does (the intents below) and show what the run tells
 // them through their ports, reading the run only through state() and question(). Everything
-// else happens here: the verdict, the attempt, the script, every draw and the next screen.
+// else happens here, in the run's own steps: the verdict, the attempt, the script, every draw
+// and the next screen. Those are for the run alone (and for a test taking them one by one).
 class Run
 {
 public:
@@ -76,6 +75,13 @@ public:
     // Closes all eight screens; re-entrant through the screens' close handlers.
     void closeAllScreens();
 
+    // The screens layer registers its ports here; nullptr takes one away.
+    void registerScreen(ScreenName name, ScreenPort *port);
+    ScreenPort *screen(ScreenName name) const;
+    // True once every registered screen is closed.
+    bool allScreensClosed() const;
+
+protected:
     // The run's own steps, in the order the intents take them.
     // Every attempt granted, the script at firstScriptPosition.
     void beginRun();
@@ -101,15 +107,10 @@ public:
     // Draws a new chart and makes its speed the expected answer.
     void drawGraphProblem();
 
-    // The screens layer registers its ports here; nullptr takes one away.
-    void registerScreen(ScreenName name, ScreenPort *port);
-    ScreenPort *screen(ScreenName name) const;
-    // True once every registered screen is closed.
-    bool allScreensClosed() const;
+    // For a test that puts the run where it needs it.
+    RunState &writableState() { return runState; }
 
 private:
-    friend class RunTestAccess;
-
     void prepare(ScreenName name);
     void show(ScreenName name);
     void hide(ScreenName name);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "support/run_test_access.h"
+#include "support/run_under_test.h"
 #include "support/scripted_random.h"
 
 #include "engine/module1.h"
@@ -13,7 +13,7 @@ class EngineTest : public ::testing::Test
 {
 protected:
     ScriptedRandom random;
-    Module1::Run run{RunState{}};
+    RunUnderTest run{RunState{}};
     // The run's state, for a test to put the run where it needs it.
-    RunState &runState = Module1::RunTestAccess::state(run);
+    RunState &runState = run.writableState();
 };

@@ -15,9 +15,9 @@ namespace {
 
 const double justBelowOne = std::nextafter(1.0, 0.0);
 
-void loadAt(Module1::Run &run, qint16 position)
+void loadAt(RunUnderTest &run, qint16 position)
 {
-    Module1::RunTestAccess::state(run).scriptPos = position;
+    run.writableState().scriptPos = position;
     run.advanceScript();
 }
 

@@ -27,7 +27,7 @@ inline const QString right = QStringLiteral("Правильно");
 inline const QString wrong = QStringLiteral("Помилка");
 
 // Loads the script entry at position into the state of run.
-inline void loadEntry(Module1::Run &run, qint16 position)
+inline void loadEntry(RunUnderTest &run, qint16 position)
 {
     screen_test::stateOf(run).scriptPos = position;
     run.advanceScript();
@@ -35,7 +35,7 @@ inline void loadEntry(Module1::Run &run, qint16 position)
 
 // Loads a pool of options for the screen of kind, as an entry would: correct holds one '0' or
 // '1' per option, and shownCount of them are drawn.
-inline void loadPool(Module1::Run &run, qint16 kind, const QStringList &options,
+inline void loadPool(RunUnderTest &run, qint16 kind, const QStringList &options,
                      QStringView correct, qint16 shownCount)
 {
     RunState &state = screen_test::stateOf(run);

@@ -25,7 +25,7 @@
 
 namespace prepared {
 
-using Module1::Run;
+using Run = RunUnderTest;
 using screen_test::stateOf;
 
 struct ScriptEntry

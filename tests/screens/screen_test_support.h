@@ -7,7 +7,7 @@
 #include "engine/module1.h"
 #include "screens/screen_frame.h"
 #include "screens/screen_set.h"
-#include "support/run_test_access.h"
+#include "support/run_under_test.h"
 #include "support/scripted_random.h"
 
 #include <QAnyStringView>
@@ -27,9 +27,9 @@
 namespace screen_test {
 
 // The state of run, for a test to put the run where it needs it.
-inline RunState &stateOf(Module1::Run &run)
+inline RunState &stateOf(RunUnderTest &run)
 {
-    return Module1::RunTestAccess::state(run);
+    return run.writableState();
 }
 
 // Base of a screen test: Qt Test finds these slots through the meta-object and runs them
@@ -40,7 +40,7 @@ class ScreenTest : public QObject
     Q_OBJECT
 
 protected:
-    std::unique_ptr<Module1::Run> run;
+    std::unique_ptr<RunUnderTest> run;
     std::unique_ptr<ScreenSet> screens;
 
     RunState &state() { return stateOf(*run); }
@@ -48,7 +48,7 @@ protected:
 protected slots:
     void init()
     {
-        run = std::make_unique<Module1::Run>();
+        run = std::make_unique<RunUnderTest>();
         screens = std::make_unique<ScreenSet>(*run);
     }
     void cleanup()

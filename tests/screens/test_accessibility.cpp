@@ -105,7 +105,7 @@ QList<QWidget *> focusableControls(QWidget &screen)
 
 // A question of entry as its kind of screen shows it, with the pool's options in slot order;
 // answered (wrongly, with nothing ticked or typed) when asked.
-ScreenFrame &question(Module1::Run &run, qint16 entry, ScreenKind kind, bool answer = false)
+ScreenFrame &question(RunUnderTest &run, qint16 entry, ScreenKind kind, bool answer = false)
 {
     prepared::setAttempts(run, 3);
     if (kind == GraphAnswer)
@@ -121,7 +121,7 @@ ScreenFrame &question(Module1::Run &run, qint16 entry, ScreenKind kind, bool ans
 struct TabCase
 {
     const char *name;
-    std::function<ScreenFrame &(Module1::Run &, ScreenSet &)> bringUp;
+    std::function<ScreenFrame &(RunUnderTest &, ScreenSet &)> bringUp;
     QStringList order;
 };
 
@@ -132,19 +132,19 @@ const QStringList threeOptions = fiveOptions.mid(0, 5);
 std::vector<TabCase> tabCases()
 {
     const auto on = [](qint16 entry, ScreenKind kind, bool answer = false) {
-        return [=](Module1::Run &run, ScreenSet &) -> ScreenFrame & {
+        return [=](RunUnderTest &run, ScreenSet &) -> ScreenFrame & {
             return question(run, entry, kind, answer);
         };
     };
     return {
         {"Start",
-         [](Module1::Run &, ScreenSet &screens) -> ScreenFrame & {
+         [](RunUnderTest &, ScreenSet &screens) -> ScreenFrame & {
              screens.start().show();
              return screens.start();
          },
          {"Command1"}},
         {"St",
-         [](Module1::Run &run, ScreenSet &) -> ScreenFrame & {
+         [](RunUnderTest &run, ScreenSet &) -> ScreenFrame & {
              prepared::loadEntry(run, 200, 0);
              return prepared::showLoaded(run, {});
          },
@@ -167,7 +167,7 @@ std::vector<TabCase> tabCases()
          on(360, GraphAnswer, true),
          {"Text2", "Text1", "Command2", "Picture1"}},
         {"Stp",
-         [](Module1::Run &run, ScreenSet &) -> ScreenFrame & {
+         [](RunUnderTest &run, ScreenSet &) -> ScreenFrame & {
              prepared::loadEntry(run, 1001, 0);
              return prepared::showLoaded(run, {});
          },

@@ -272,7 +272,7 @@ private:
     void startProgram()
     {
         screens.reset();
-        program = std::make_unique<Module1::Run>();
+        program = std::make_unique<RunUnderTest>();
         screens = std::make_unique<ScreenSet>(*program);
         screens->start().show();
         ++figures.sessions;
@@ -689,7 +689,7 @@ private:
     SeededRandom product;
     const RobotPupil &pupil;
     Figures &figures;
-    std::unique_ptr<Module1::Run> program;
+    std::unique_ptr<RunUnderTest> program;
     std::unique_ptr<ScreenSet> screens;
     RunState &state() { return screen_test::stateOf(*program); }
     std::discrete_distribution<int> kinds = kindDistribution();

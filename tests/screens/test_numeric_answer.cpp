@@ -36,7 +36,7 @@ void type(QWidget *widget, const QString &keys)
     }
 }
 
-void setQuestion(Module1::Run &run, const QString &question, const QString &unit, float expected)
+void setQuestion(RunUnderTest &run, const QString &question, const QString &unit, float expected)
 {
     run.beginRun();
     RunState &runState = screen_test::stateOf(run);

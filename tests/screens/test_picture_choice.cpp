@@ -24,7 +24,7 @@ const QColor white{255, 255, 255};
 const QColor blue{0, 0, 255};
 
 // Loads a script entry and lets the engine bring up the screen of kind.
-void dispatchEntry(Module1::Run &run, qint16 position, qint16 kind)
+void dispatchEntry(RunUnderTest &run, qint16 position, qint16 kind)
 {
     loadEntry(run, position);
     screen_test::stateOf(run).screenKind = static_cast<ScreenKind>(kind);

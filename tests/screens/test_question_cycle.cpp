@@ -9,7 +9,7 @@
 #include "screens/first_use.h"
 #include "screens/question_screen.h"
 #include "screens/screen_set.h"
-#include "support/run_test_access.h"
+#include "support/run_under_test.h"
 
 #include <QFontMetrics>
 #include <QLabel>
@@ -29,7 +29,7 @@ constexpr std::array<int, 5> designedLefts{600, 1080, 1560, 2040, 2520};
 class ScriptedQuestion final : public QuestionScreen
 {
 public:
-    ScriptedQuestion(Module1::Run &run, bool command1IsDefault)
+    ScriptedQuestion(RunUnderTest &run, bool command1IsDefault)
         : QuestionScreen(run, designedLefts,
                          command1IsDefault ? DefaultButton::Command1 : DefaultButton::None,
                          QuestionLines::Wrapped)
@@ -102,7 +102,7 @@ struct Rig
     }
     ~Rig() { run.registerScreen(name, nullptr); }
 
-    RunState &state() { return Module1::RunTestAccess::state(run); }
+    RunState &state() { return run.writableState(); }
 
     // Puts the run at a script entry and lets it bring up its screen.
     void dispatchEntry(qint16 position, quint8 attemptsLeft)
@@ -137,7 +137,7 @@ struct Rig
     }
 
     ScreenName name;
-    Module1::Run run;
+    RunUnderTest run;
     ScreenSet screens{run};
     ScriptedQuestion question;
     QuestionPort port{question};

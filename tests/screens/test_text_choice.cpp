@@ -23,7 +23,7 @@ namespace {
 const QList<int> inOrder{1, 2, 3, 4, 5};
 
 // A pool of texts "option 1".."option n"; correct holds one '0' or '1' per option.
-void loadNumberedPool(Module1::Run &run, const QString &correct, qint16 shownCount)
+void loadNumberedPool(RunUnderTest &run, const QString &correct, qint16 shownCount)
 {
     QStringList options;
     for (qsizetype slot = 1; slot <= correct.size(); ++slot)

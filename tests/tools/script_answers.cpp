@@ -5,7 +5,7 @@
 #include "engine/module1.h"
 #include "pictures/picture_loading.h"
 #include "platform/random/random_source.h"
-#include "support/run_test_access.h"
+#include "support/run_under_test.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -55,8 +55,8 @@ int main()
 {
     FixedRandom random;
     setRandomSource(&random);
-    Module1::Run script;
-    RunState &run = Module1::RunTestAccess::state(script);
+    RunUnderTest script;
+    RunState &run = script.writableState();
     std::map<qint16, Question> questions;
     for (;;) {
         const qint16 position = run.scriptPos;
