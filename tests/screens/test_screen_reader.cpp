@@ -17,7 +17,7 @@ class TestScreenReader : public screen_test::ScreenTest
     Q_OBJECT
 
 private slots:
-    // A screen reader's extras cost nothing without one: no description, no carrier of news,
+    // A screen reader's extras cost nothing without one: no description, no announcement,
     // neither on arrival nor with the verdict.
     void nothingExtraWhileNobodyListens_data()
     {
