@@ -7,10 +7,6 @@
 #include <optional>
 #include <type_traits>
 
-namespace Module1 {
-class Run;
-}
-
 // The run's port to one screen, the screen's only one: the screen is made on its first use
 // (the run preparing or showing it, or the program asking for it) and then lives to the end of
 // the run. Hiding or closing a screen never made leaves it unmade: the program may end without
