@@ -48,11 +48,12 @@ enum class AnswerOutcome { NotTaken, Correct, Wrong, TestFailed };
 // The screens pass on what the pupil does (the intents below) and show what the run tells
 // them through their ports, reading the run only through state() and question(). Everything
 // else happens here, in the run's own steps: the verdict, the attempt, the script, every draw
-// and the next screen. Those are for the run alone (and for a test taking them one by one).
+// and the next screen. Those are for the run alone, and for the tests that take them one by
+// one.
 class Run
 {
 public:
-    // The run as a test begins: every attempt granted, the script at its first entry.
+    // A run as the program starts one: every attempt granted, the script at its first entry.
     Run();
     // A run that takes up from, as it stands.
     explicit Run(const RunState &from);
