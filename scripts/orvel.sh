@@ -21,6 +21,7 @@ test_packages=(libgtest-dev xvfb xauth xdotool x11-utils imagemagick
                dbus-x11  # dbus-launch: the audit sees that no session bus is started
                lintian appstream desktop-file-utils  # the checks of the package
                orca speech-dispatcher at-spi2-core dbus  # the screen reader walk
+               python3-pyatspi gir1.2-atspi-2.0  # risky accessibility calls on the real program
                openbox xfwm4 icewm metacity  # the window managers the screens are tried under
                x11-xserver-utils x11-apps  # xrandr and xrdb for monitors and scale, xmessage
                weston qt6-wayland  # a Wayland compositor, and Qt's plugin for it

@@ -1,5 +1,7 @@
 #include "platform/access/safe_text.h"
 
+#include "platform/access/bus_guard.h"
+
 #include <QAccessibleWidget>
 #include <QFontMetrics>
 #include <QLineEdit>
@@ -87,13 +89,42 @@ Range itemAround(const QString &text, QAccessible::TextBoundaryType type, int at
     return {start, end < 0 ? size : end};
 }
 
-// The one text interface of a line edit: the toolkit's, on offsets that lie in the text.
-class SafeLineEdit final : public QAccessibleWidget,
-                           public QAccessibleTextInterface,
-                           public QAccessibleEditableTextInterface
+// What the text interfaces of both kinds of box share: the interfaces they offer, and edits
+// that all come down to one replacement.
+class SafeText : public QAccessibleWidget,
+                 public QAccessibleTextInterface,
+                 public QAccessibleEditableTextInterface
 {
 public:
-    explicit SafeLineEdit(QLineEdit *box) : QAccessibleWidget(box, QAccessible::EditableText)
+    explicit SafeText(QWidget *box) : QAccessibleWidget(box, QAccessible::EditableText) {}
+
+    void *interface_cast(QAccessible::InterfaceType type) override
+    {
+        if (type == QAccessible::TextInterface)
+            return static_cast<QAccessibleTextInterface *>(this);
+        if (type == QAccessible::EditableTextInterface)
+            return static_cast<QAccessibleEditableTextInterface *>(this);
+        return QAccessibleWidget::interface_cast(type);
+    }
+
+    void addSelection(int startOffset, int endOffset) override
+    {
+        setSelection(0, startOffset, endOffset);
+    }
+
+    void deleteText(int startOffset, int endOffset) override
+    {
+        replaceText(startOffset, endOffset, QString());
+    }
+
+    void insertText(int offset, const QString &text) override { replaceText(offset, offset, text); }
+};
+
+// The one text interface of a line edit: the toolkit's, on offsets that lie in the text.
+class SafeLineEdit final : public SafeText
+{
+public:
+    explicit SafeLineEdit(QLineEdit *box) : SafeText(box)
     {
         addControllingSignal(QStringLiteral("textChanged(const QString&)"));
         addControllingSignal(QStringLiteral("returnPressed()"));
@@ -133,15 +164,6 @@ public:
         return state;
     }
 
-    void *interface_cast(QAccessible::InterfaceType type) override
-    {
-        if (type == QAccessible::TextInterface)
-            return static_cast<QAccessibleTextInterface *>(this);
-        if (type == QAccessible::EditableTextInterface)
-            return static_cast<QAccessibleEditableTextInterface *>(this);
-        return QAccessibleWidget::interface_cast(type);
-    }
-
     void selection(int selectionIndex, int *startOffset, int *endOffset) const override
     {
         *startOffset = *endOffset = 0;
@@ -152,11 +174,6 @@ public:
     }
 
     int selectionCount() const override { return box()->hasSelectedText() ? 1 : 0; }
-
-    void addSelection(int startOffset, int endOffset) override
-    {
-        setSelection(0, startOffset, endOffset);
-    }
 
     void removeSelection(int selectionIndex) override
     {
@@ -266,13 +283,6 @@ public:
         setCursorPosition(startIndex);
     }
 
-    void deleteText(int startOffset, int endOffset) override
-    {
-        replaceText(startOffset, endOffset, QString());
-    }
-
-    void insertText(int offset, const QString &text) override { replaceText(offset, offset, text); }
-
     // Every edit: only in the text, only where the pupil could type, only what the box's
     // rule admits, and no more than the box holds.
     void replaceText(int startOffset, int endOffset, const QString &text) override
@@ -312,15 +322,10 @@ private:
 
 // The one text interface of a plain text box, read through text cursors as the toolkit does,
 // on offsets that lie in the text; a read-only box takes no edits.
-class SafePlainTextEdit final : public QAccessibleWidget,
-                                public QAccessibleTextInterface,
-                                public QAccessibleEditableTextInterface
+class SafePlainTextEdit final : public SafeText
 {
 public:
-    explicit SafePlainTextEdit(QPlainTextEdit *box)
-        : QAccessibleWidget(box, QAccessible::EditableText)
-    {
-    }
+    explicit SafePlainTextEdit(QPlainTextEdit *box) : SafeText(box) {}
 
     QString text(QAccessible::Text kind) const override
     {
@@ -349,15 +354,6 @@ public:
         return state;
     }
 
-    void *interface_cast(QAccessible::InterfaceType type) override
-    {
-        if (type == QAccessible::TextInterface)
-            return static_cast<QAccessibleTextInterface *>(this);
-        if (type == QAccessible::EditableTextInterface)
-            return static_cast<QAccessibleEditableTextInterface *>(this);
-        return QAccessibleWidget::interface_cast(type);
-    }
-
     void selection(int selectionIndex, int *startOffset, int *endOffset) const override
     {
         *startOffset = *endOffset = 0;
@@ -369,11 +365,6 @@ public:
     }
 
     int selectionCount() const override { return box()->textCursor().hasSelection() ? 1 : 0; }
-
-    void addSelection(int startOffset, int endOffset) override
-    {
-        setSelection(0, startOffset, endOffset);
-    }
 
     void removeSelection(int selectionIndex) override
     {
@@ -500,13 +491,6 @@ public:
 
     void scrollToSubstring(int, int) override {}
 
-    void deleteText(int startOffset, int endOffset) override
-    {
-        replaceText(startOffset, endOffset, QString());
-    }
-
-    void insertText(int offset, const QString &text) override { replaceText(offset, offset, text); }
-
     void replaceText(int startOffset, int endOffset, const QString &text) override
     {
         if (!isEditable() || text.size() > longestInsert)
@@ -565,6 +549,7 @@ void guardTextControls()
 {
     [[maybe_unused]] static const bool installed = [] {
         QAccessible::installFactory(textControls);
+        guardAssistiveBus();
         return true;
     }();
 }

@@ -84,6 +84,7 @@ void AnswerBox::keyPressEvent(QKeyEvent *event)
     const QString kept = admitted(typedText(*event));
     if (kept == event->text()) {
         QLineEdit::keyPressEvent(event);
+        keepSelectionInText();
         return;
     }
     // The line edit inserts a key's text by its own rule (Ctrl with an invisible format
@@ -93,6 +94,7 @@ void AnswerBox::keyPressEvent(QKeyEvent *event)
     QKeyEvent filtered(event->type(), key, event->modifiers(), kept, event->isAutoRepeat(),
                        event->count());
     QLineEdit::keyPressEvent(&filtered);
+    keepSelectionInText();
     event->setAccepted(filtered.isAccepted());
 }
 
@@ -117,6 +119,7 @@ void AnswerBox::inputMethodEvent(QInputMethodEvent *event)
     bounded.setCommitString(commit, from - caret, length);
     QLineEdit::inputMethodEvent(&bounded);
     composing = !preedit.isEmpty();
+    keepSelectionInText();
     event->setAccepted(bounded.isAccepted());
 }
 
@@ -141,4 +144,12 @@ void AnswerBox::endComposition()
         return;
     QInputMethodEvent ended;
     QLineEdit::inputMethodEvent(&ended);
+}
+
+// Undo and redo can leave the line edit the selection of an earlier text, which an insert then
+// stretches to before the start of the text.
+void AnswerBox::keepSelectionInText()
+{
+    if (hasSelectedText() && (selectionStart() < 0 || selectionEnd() > text().size()))
+        deselect();
 }

@@ -35,6 +35,7 @@ protected:
 
 private:
     void endComposition();
+    void keepSelectionInText();
 
     KeyFilter keyFilter;
     // An input method's pre-edit is on show.

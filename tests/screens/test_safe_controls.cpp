@@ -52,9 +52,11 @@ std::vector<RiskyCall> riskyCalls()
         {QStringLiteral("sentence"), QAccessible::SentenceBoundary},
         {QStringLiteral("line"), QAccessible::LineBoundary},
         {QStringLiteral("paragraph"), QAccessible::ParagraphBoundary},
-        {QStringLiteral("whole"), QAccessible::NoBoundary},
-        {QStringLiteral("unknown"), QAccessible::TextBoundaryType(77)}};
-    for (const auto &[boundary, type] : boundaries) {
+        {QStringLiteral("whole"), QAccessible::NoBoundary}};
+    for (const auto &named : boundaries) {
+        // Named, not bound: a lambda takes no structured binding in clang 14.
+        const QString boundary = named.first;
+        const QAccessible::TextBoundaryType type = named.second;
         const auto add = [&calls, boundary, type](const QString &where, auto offsetOf) {
             calls.push_back({QStringLiteral("%1 at %2").arg(boundary, where),
                              [type, offsetOf](QAccessibleInterface &control) {

@@ -1,0 +1,3 @@
+#include "platform/access/bus_guard.h"
+
+void guardAssistiveBus() {}
