@@ -89,7 +89,6 @@ class Storm:
         self.screen.wait_for_window_manager(self.manager, START_TIMEOUT)
         self.keycodes = {}
         self.program = None
-        self.output_path = None
         self.runs = 0
         self.popups = []
         self.ping_serial = 0
@@ -104,11 +103,8 @@ class Storm:
 
     def start_program(self):
         self.runs += 1
-        self.output_path = os.path.join(self.root_dir, f"run-{self.runs}.txt")
-        with open(self.output_path, "wb") as output:
-            self.program = subprocess.Popen(self.program_argv, env=self.env, cwd=self.root_dir,
-                                            stdin=subprocess.DEVNULL, stdout=output,
-                                            stderr=output)
+        self.program = x_session.Program(self.program_argv, self.env, self.root_dir,
+                                         f"run-{self.runs}.txt")
         self.window = self.screen.wait_for_window(x_session.CAPTION, START_TIMEOUT)
         self.last_seen = time.monotonic()
         self.screens_seen.add((self.runs, self.window.id))
@@ -116,8 +112,7 @@ class Storm:
     def check_ended_run(self):
         """A run that ended must have ended well; the next one is started."""
         status = self.program.returncode
-        with open(self.output_path, errors="replace") as text:
-            output = text.read()
+        output = self.program.output()
         if status != 0 or output:
             self.fail(f"run {self.runs} ended with status {status}"
                       + (f" and said:\n{output}" if output else ""))
@@ -133,8 +128,7 @@ class Storm:
                 self.program.wait(timeout=START_TIMEOUT)
             except subprocess.TimeoutExpired:
                 self.fail("the last run did not end on a close request")
-        with open(self.output_path, errors="replace") as text:
-            output = text.read()
+        output = self.program.output()
         if self.program.returncode != 0 or output:
             self.fail(f"run {self.runs} ended with status {self.program.returncode}"
                       + (f" and said:\n{output}" if output else ""))
@@ -398,9 +392,7 @@ class Storm:
         """A message window over the screens, or one closed."""
         self.popups = [p for p in self.popups if p.poll() is None]
         if self.popups and self.random.random() < 0.6:
-            popup = self.popups.pop(0)
-            popup.terminate()
-            popup.wait(timeout=10)
+            x_session.end_process(self.popups.pop(0))
             return "popup closed"
         x, y = self.random.randint(0, 900), self.random.randint(0, 700)
         self.popups.append(subprocess.Popen(
@@ -426,23 +418,15 @@ class Storm:
         from Xlib.error import XError
 
         for popup in self.popups:
-            if popup.poll() is None:
-                popup.kill()
-                popup.wait()
-        if self.program and self.program.poll() is None:
-            self.program.kill()
-            self.program.wait()
+            x_session.end_process(popup)
+        if self.program:
+            self.program.stop()
         try:
             self.screen.close()
         except XError:
             pass
         for process in (self.manager, self.server):
-            process.terminate()
-            try:
-                process.wait(timeout=10)
-            except subprocess.TimeoutExpired:
-                process.kill()
-                process.wait()
+            x_session.end_process(process)
 
 
 def main():
@@ -465,16 +449,13 @@ def main():
             took = storm.run(count)
         finally:
             storm.close()
-            x_session._reap_leftovers()
+            x_session.reap_leftovers()  # the window manager's helpers, such as its bus
         shutil.rmtree(root, ignore_errors=True)
         deepest = max(collections.Counter(run for run, _ in storm.screens_seen).values())
         print(f"{manager}: {storm.actions} actions, {storm.runs} runs, {storm.pongs} "
               f"pings answered, at most {deepest} screens seen in one run, no failure, "
               f"{took:.0f} s", flush=True)
-    if missing:
-        print(f"SKIP: not installed: {', '.join(missing)}")
-        sys.exit(x_session.SKIP)
-    print("PASS")
+    return x_session.not_installed(missing)
 
 
 if __name__ == "__main__":

@@ -71,10 +71,8 @@ class Session:
         self.screen = x_session.Screen(number)
         manager = self.spawn(["openbox", "--sm-disable"])
         self.screen.wait_for_window_manager(manager, TIMEOUT)
-        self.output = open(os.path.join(root, "output.txt"), "w+b")
-        self.program = subprocess.Popen(
-            [program], env=dict(self.env, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1"), cwd=root,
-            stdin=subprocess.DEVNULL, stdout=self.output, stderr=self.output)
+        self.program = x_session.Program(
+            [program], dict(self.env, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1"), root)
         self.screen.wait_for_window(x_session.CAPTION, TIMEOUT)
 
     def spawn(self, argv, **kwargs):
@@ -110,16 +108,12 @@ class Session:
             raise Failure("Num Lock did not go on")
 
     def stop(self):
-        if self.program.poll() is None:
-            self.program.kill()
-            self.program.wait()
+        """Ends everything it started; returns what the program said."""
+        output = self.program.stop()
         self.screen.close()
         for process in reversed(self.processes):
-            if process.poll() is None:
-                process.terminate()
-                process.wait(timeout=10)
-        self.server.terminate()
-        self.server.wait(timeout=10)
+            x_session.end_process(process)
+        x_session.end_process(self.server)
         # The bus starts the accessibility bus itself; it is ours to end.
         for pid in x_session.living_children():
             try:
@@ -127,6 +121,7 @@ class Session:
                 os.waitpid(pid, 0)
             except OSError:
                 pass
+        return output
 
 
 class Accessible:
@@ -245,8 +240,7 @@ def main():
 
         gi.require_version("Atspi", "2.0")
     except (ImportError, ValueError):
-        print("SKIP: not installed: python3-gi, gir1.2-atspi-2.0")
-        sys.exit(x_session.SKIP)
+        x_session.skip(x_session.not_installed(["python3-gi", "gir1.2-atspi-2.0"]))
     program, answers_tool = os.path.abspath(sys.argv[1]), sys.argv[2]
     answers = json.loads(subprocess.run([answers_tool], check=True, capture_output=True,
                                         text=True).stdout)
@@ -276,16 +270,12 @@ def main():
         if session.program.poll() is not None:
             raise Failure(f"the program ended with status {session.program.returncode}")
     finally:
-        session.stop()
-        session.output.seek(0)
-        output = session.output.read().decode(errors="replace")
-        session.output.close()
+        output = session.stop()
         shutil.rmtree(root, ignore_errors=True)
     if output:
         failures.append(f"the program said {output!r}")
     if failures:
         raise Failure("; ".join(failures))
-    print("PASS")
 
 
 if __name__ == "__main__":
