@@ -2,7 +2,8 @@
 keyboard makes it, under each window manager on its own Xvfb: clicks, double clicks, drags,
 right and middle clicks, on the screens and on their frames; keys alone, with Shift, Ctrl and
 Alt, Alt+F4 among them; the window iconified and moved from outside, a message window popping
-up over it, a close request now and then. The program is started again whenever it ends.
+up over it, a close request now and then, on a single desktop. The program is started again
+whenever it ends.
 
 It fails on a run that ends with any status but 0 or says anything (a crash, a sanitizer
 report), on a _NET_WM_PING left unanswered, and on a running program that shows no screen.
@@ -87,6 +88,7 @@ class Storm:
         self.manager = subprocess.Popen(WINDOW_MANAGERS[manager], env=self.env,
                                         stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         self.screen.wait_for_window_manager(self.manager, START_TIMEOUT)
+        self.one_desktop()
         self.keycodes = {}
         self.program = None
         self.runs = 0
@@ -98,6 +100,24 @@ class Storm:
         self.window = None  # the program's screen on show, when one is
         self.history = collections.deque(maxlen=30)
         self.actions = 0
+
+    def one_desktop(self):
+        """Asks the window manager for a single desktop. A click that lands on the root window
+        while the screen is iconified or moved away opens the window manager's menus there, and
+        the next click may switch to another desktop, which takes every window off the display
+        by design."""
+        from Xlib import Xatom
+
+        subprocess.run(["xdotool", "set_num_desktops", "1"], env=self.env, check=True,
+                       timeout=START_TIMEOUT)
+        count = self.display.intern_atom("_NET_NUMBER_OF_DESKTOPS")
+        deadline = time.monotonic() + START_TIMEOUT
+        while time.monotonic() < deadline:
+            prop = self.root.get_full_property(count, Xatom.CARDINAL)
+            if prop and list(prop.value) == [1]:
+                return
+            time.sleep(0.05)
+        raise Failure(f"{self.manager_name} kept more than one desktop")
 
     # --- the program --------------------------------------------------------------------
 
