@@ -63,6 +63,9 @@ AnswerBox::AnswerBox(KeyFilter filter, QWidget *parent) : QLineEdit(parent), key
 {
     guardTextControls();
     setValidator(new WholeCharacters(this));
+    // After every change, whichever way it came (a key, the context menu, a paste).
+    connect(this, &QLineEdit::textChanged, this, &AnswerBox::keepSelectionInText);
+    connect(this, &QLineEdit::selectionChanged, this, &AnswerBox::keepSelectionInText);
 }
 
 QString AnswerBox::admitted(const QString &inserted) const
@@ -84,7 +87,6 @@ void AnswerBox::keyPressEvent(QKeyEvent *event)
     const QString kept = admitted(typedText(*event));
     if (kept == event->text()) {
         QLineEdit::keyPressEvent(event);
-        keepSelectionInText();
         return;
     }
     // The line edit inserts a key's text by its own rule (Ctrl with an invisible format
@@ -94,7 +96,6 @@ void AnswerBox::keyPressEvent(QKeyEvent *event)
     QKeyEvent filtered(event->type(), key, event->modifiers(), kept, event->isAutoRepeat(),
                        event->count());
     QLineEdit::keyPressEvent(&filtered);
-    keepSelectionInText();
     event->setAccepted(filtered.isAccepted());
 }
 
@@ -119,7 +120,6 @@ void AnswerBox::inputMethodEvent(QInputMethodEvent *event)
     bounded.setCommitString(commit, from - caret, length);
     QLineEdit::inputMethodEvent(&bounded);
     composing = !preedit.isEmpty();
-    keepSelectionInText();
     event->setAccepted(bounded.isAccepted());
 }
 
@@ -146,10 +146,12 @@ void AnswerBox::endComposition()
     QLineEdit::inputMethodEvent(&ended);
 }
 
-// Undo and redo can leave the line edit the selection of an earlier text, which an insert then
-// stretches to before the start of the text.
+// Redo restores the selection a command kept, -1 where it kept none, even into a text that
+// holds none: the next insert or paste turns it into a selection from before the start.
 void AnswerBox::keepSelectionInText()
 {
-    if (hasSelectedText() && (selectionStart() < 0 || selectionEnd() > text().size()))
+    const bool stale = hasSelectedText() ? selectionStart() < 0 || selectionEnd() > text().size()
+                                         : selectionLength() != 0;
+    if (stale)
         deselect();
 }

@@ -8,10 +8,10 @@
 #include "box_steps.h"
 
 #include "engine/answer_rules.h"
-#include "engine/module1.h"
 #include "platform/random/random_source.h"
 #include "screens/screen_frame.h"
 #include "screens/screen_set.h"
+#include "support/run_under_test.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -97,16 +97,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     SeededRandom random(steps.ConsumeIntegral<std::uint32_t>());
     setRandomSource(&random);
     QApplication::clipboard()->clear();
-    Module1::runState = RunState{};
     {
-        // New screens for every input, so that every finding replays from its input alone.
-        const auto screens = std::make_unique<ScreenSet>();
-        Module1::beginRun();
-        Module1::runState.attemptsLeft = quint8(steps.ConsumeIntegralInRange(1, 5));
+        // A new run and new screens for every input, so that every finding replays from its
+        // input alone.
+        RunUnderTest run;
+        const auto screens = std::make_unique<ScreenSet>(run);
+        run.beginRun();
+        run.writableState().attemptsLeft = quint8(steps.ConsumeIntegralInRange(1, 5));
         // The first computed problem.
-        Module1::runState.scriptPos = 310;
-        Module1::advanceScript();
-        Module1::showCurrentScreen();
+        run.writableState().scriptPos = 310;
+        run.advanceScript();
+        run.showCurrentScreen();
         bool onlyTyped = true;
         for (int i = 0; i < 48 && steps.remaining_bytes() > 0; ++i) {
             ScreenFrame *screen = shownScreen();
@@ -117,14 +118,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
             auto *next = screen->findChild<QPushButton *>(QStringLiteral("Command2"));
             auto *verdict = screen->findChild<QLabel *>(QStringLiteral("Label1"));
             QWidget *question = screen->findChild<QWidget *>(QStringLiteral("Text1"));
-            const int before = Module1::runState.attemptsLeft;
+            const int before = run.state().attemptsLeft;
             const bool open = answer->isEnabled() && verdict->text().trimmed().isEmpty();
-            const bool right = judgeNumericAnswer(box->text());
+            const bool right = judgeNumericAnswer(box->text(), run.state().expectedAnswer);
             const int step = steps.ConsumeIntegralInRange(0, 5);
             if (qEnvironmentVariableIsSet("ORVEL_FUZZ_TRACE"))
                 std::fprintf(stderr, "step %d: %d, box \"%s\", expected %g, attempts %d, open %d\n",
                              i, step, box->text().toUtf8().constData(),
-                             double(Module1::runState.expectedAnswer), before, int(open));
+                             double(run.state().expectedAnswer), before, int(open));
             switch (step) {
             case 0:
                 press(*answer, steps);
@@ -140,7 +141,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
                 onlyTyped = !box_steps::takeStep(*box, steps).mayBringAnyText && onlyTyped;
                 break;
             }
-            const int after = Module1::runState.attemptsLeft;
+            const int after = run.state().attemptsLeft;
             if (after > before || after < before - 1)
                 fail("the attempts changed by more than an answer", before, after);
             if (after == before - 1 && (!open || right))
@@ -160,7 +161,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
                     fail("the answer can be judged twice", before, after);
             }
             if (QAccessible::queryAccessibleInterface(question)->text(QAccessible::Value) !=
-                Module1::runState.questionText)
+                run.state().questionText)
                 fail("the question box was edited", before, after);
             box_steps::checkBox(*box, onlyTyped);
         }

@@ -213,7 +213,7 @@ private slots:
     void riskyCallsLeaveTheScreenAnswering()
     {
         QFETCH(int, state);
-        ScreenFrame &screen = prepared::bringUpState(state, *screens);
+        ScreenFrame &screen = prepared::bringUpState(state, *run, *screens);
         const QList<QWidget *> controls = textControls(screen);
         QVERIFY(!controls.isEmpty());
         for (QWidget *control : controls) {
@@ -333,9 +333,9 @@ private slots:
         QFETCH(QString, before);
         QFETCH(Call, edit);
         QFETCH(QString, after);
-        Module1::beginRun();
-        prepared::loadEntry(320, 0);
-        ScreenFrame &screen = prepared::showLoaded({});
+        run->beginRun();
+        prepared::loadEntry(*run, 320, 0);
+        ScreenFrame &screen = prepared::showLoaded(*run, {});
         auto *box = screen_test::control<QLineEdit>(screen, "Text2");
         box->setText(before);
         edit(*QAccessible::queryAccessibleInterface(box));
@@ -347,7 +347,7 @@ private slots:
     void questionBoxesTakeNoEdits()
     {
         QFETCH(int, state);
-        ScreenFrame &screen = prepared::bringUpState(state, *screens);
+        ScreenFrame &screen = prepared::bringUpState(state, *run, *screens);
         auto *question = screen_test::control<QWidget>(screen, "Text1");
         QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(question);
         const QString asked = accessible->text(QAccessible::Value);

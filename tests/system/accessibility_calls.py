@@ -299,10 +299,7 @@ def main():
             raise Failure(f"the program stopped answering: {error.message}")
         session.program_may_end = True
         session.keys("alt+F4")
-        try:
-            status = process.wait(timeout=30)
-        except subprocess.TimeoutExpired:
-            raise Failure("Alt+F4 did not end the program")
+        status = process.ended(30, "Alt+F4")
         if status != 0:
             raise Failure(f"the program ended with status {status}")
     except Exception:
