@@ -261,8 +261,10 @@ def main():
             session.press([END] + [BACKSPACE] * 12)  # the box holds at most 10
             wait("an empty box", lambda: bus.text(box) == "")
             session.press(codes)
-            time.sleep(0.3)
-            held = bus.text(box)
+            # Keys are taken in order: once the box holds what is wanted, it holds it all.
+            deadline = time.monotonic() + 5
+            while (held := bus.text(box)) != wanted and time.monotonic() < deadline:
+                time.sleep(0.1)
             verdict = "ok" if held == wanted else "FAIL"
             print(f"{verdict}: {layout}, {what}: the box holds {held!r}, want {wanted!r}")
             if held != wanted:
