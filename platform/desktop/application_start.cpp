@@ -101,12 +101,12 @@ bool userChoosesScale()
 // The desktop's scale, or, on a monitor too small for the window at that scale, the largest
 // at which the whole frame stays on it. Qt takes the scale from the display as it connects, so
 // it is told beforehand: by monitor where the display names them, else as a factor on the
-// desktop's own.
+// desktop's own (on Windows, on each monitor's, fitted to the primary monitor's work area).
 void fitScale(WindowSystemStart &windowSystem, QSize windowSize)
 {
     if (userChoosesScale())
         return;
-    const auto desktop = windowSystem.lookAtX11Desktop();
+    const auto desktop = windowSystem.lookAtDesktop();
     if (!desktop || desktop->scale <= 1)
         return;
     const auto fitting = [&](QSize workArea) {
@@ -136,8 +136,10 @@ void fitScale(WindowSystemStart &windowSystem, QSize windowSize)
 // use, where the user has not named one.
 std::optional<NoWindowReason> chooseAndReady(WindowSystemStart &windowSystem, QSize windowSize)
 {
-    if (!WindowSystemStart::choosesDisplay())
+    if (!WindowSystemStart::choosesDisplay()) {
+        fitScale(windowSystem, windowSize);
         return std::nullopt;
+    }
     const SessionVariables session = SessionVariables::current();
     WindowSystem system = chooseWindowSystem(session);
     switch (system) {

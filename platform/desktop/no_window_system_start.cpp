@@ -20,7 +20,7 @@ std::optional<NoWindowReason> WindowSystemStart::whyNoX11Window()
     return std::nullopt;
 }
 
-std::optional<WindowSystemStart::Desktop> WindowSystemStart::lookAtX11Desktop()
+std::optional<WindowSystemStart::Desktop> WindowSystemStart::lookAtDesktop()
 {
     return std::nullopt;
 }

@@ -34,8 +34,8 @@ public:
     // it refused the connection. Nothing where that cannot be told in advance.
     std::optional<NoWindowReason> whyNoX11Window();
 
-    // What the X display tells before the toolkit connects, for a scale that keeps a window
-    // wholly on each monitor; nothing where it is not known.
+    // What the X display, or Windows, tells before the toolkit connects, for a scale that keeps
+    // a window wholly on each monitor; nothing where it is not known.
     struct Monitor
     {
         // The toolkit's name of the screen (RandR's of the monitor).
@@ -45,16 +45,18 @@ public:
     };
     struct Desktop
     {
-        // The scale the toolkit takes from the desktop's own setting (Xft.dpi over 96).
+        // The scale the toolkit takes from the desktop's own setting (Xft.dpi over 96; on
+        // Windows, the primary monitor's DPI over 96).
         double scale = 1;
         // Known only where the scale is above 1, in the display's pixels: the monitors (none
-        // where the display has no list of them), the whole display less the panels, and the
-        // frame a window manager draws round a dialog.
+        // where the display has no list of them, and on Windows), the whole display less the
+        // panels (on Windows, the primary monitor's work area), and the frame a window manager
+        // draws round a dialog.
         std::vector<Monitor> monitors;
         QSize workArea;
         QSize frame;
     };
-    std::optional<Desktop> lookAtX11Desktop();
+    std::optional<Desktop> lookAtDesktop();
 
 private:
     struct Held;

@@ -279,7 +279,7 @@ std::optional<NoWindowReason> WindowSystemStart::whyNoX11Window()
                           "display \"" + display + "\" cannot be reached"};
 }
 
-std::optional<WindowSystemStart::Desktop> WindowSystemStart::lookAtX11Desktop()
+std::optional<WindowSystemStart::Desktop> WindowSystemStart::lookAtDesktop()
 {
     xcb_connection_t *connection = held->trial.get();
     if (!connection)
