@@ -54,8 +54,8 @@ std::optional<WindowSystemStart::Desktop> WindowSystemStart::lookAtDesktop()
     desktop.scale = dpi / 96.0;
     if (desktop.scale <= 1)
         return desktop;
-    desktop.workArea = QSize(int(info.rcWork.right - info.rcWork.left),
-                             int(info.rcWork.bottom - info.rcWork.top));
+    desktop.workArea =
+        QSize(int(info.rcWork.right - info.rcWork.left), int(info.rcWork.bottom - info.rcWork.top));
     desktop.frame = toolWindowFrame(dpi);
     return desktop;
 }
