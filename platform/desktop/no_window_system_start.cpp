@@ -1,7 +1,7 @@
 #include "platform/desktop/window_system_start.h"
 
-// No window system of its own is built in: nothing is done before the toolkit connects, and
-// nothing is known in advance.
+// No window system of its own is built in: nothing is done before the toolkit connects. What
+// the desktop tells in advance is Windows' (windows_start.cpp), or nothing (no_desktop_look.cpp).
 
 struct WindowSystemStart::Held
 {
@@ -16,11 +16,6 @@ bool WindowSystemStart::choosesDisplay()
 }
 
 std::optional<NoWindowReason> WindowSystemStart::whyNoX11Window()
-{
-    return std::nullopt;
-}
-
-std::optional<WindowSystemStart::Desktop> WindowSystemStart::lookAtDesktop()
 {
     return std::nullopt;
 }

@@ -4,10 +4,10 @@
 
 #include <shellscalingapi.h>
 
-// Windows needs nothing readied before Qt starts; what it tells beforehand is the primary
-// monitor's scale, its work area and the frame Windows draws at that scale, so that the first
-// screen, which opens there, fits. The manifest makes the process aware of each monitor's DPI
-// from its start, so these are in the monitor's own pixels.
+// Windows needs nothing readied before Qt starts (no_window_system_start.cpp); what it tells
+// beforehand is the primary monitor's scale, its work area and the frame Windows draws at that
+// scale, so that the first screen, which opens there, fits. The manifest makes the process
+// aware of each monitor's DPI from its start, so these are in the monitor's own pixels.
 
 namespace {
 
@@ -22,23 +22,6 @@ QSize toolWindowFrame(UINT dpi)
 }
 
 } // namespace
-
-struct WindowSystemStart::Held
-{
-};
-
-WindowSystemStart::WindowSystemStart() = default;
-WindowSystemStart::~WindowSystemStart() = default;
-
-bool WindowSystemStart::choosesDisplay()
-{
-    return false;
-}
-
-std::optional<NoWindowReason> WindowSystemStart::whyNoX11Window()
-{
-    return std::nullopt;
-}
 
 std::optional<WindowSystemStart::Desktop> WindowSystemStart::lookAtDesktop()
 {
@@ -58,9 +41,4 @@ std::optional<WindowSystemStart::Desktop> WindowSystemStart::lookAtDesktop()
         QSize(int(info.rcWork.right - info.rcWork.left), int(info.rcWork.bottom - info.rcWork.top));
     desktop.frame = toolWindowFrame(dpi);
     return desktop;
-}
-
-bool windowSystemConnectionLost()
-{
-    return false;
 }

@@ -587,7 +587,13 @@ def check_takes_keyboard(wine, probe, where):
     """What the program itself asked of Windows for a screen it showed: to be the foreground
     window, with the focus in it. Wine 8 does not pass that on to the X window manager for a
     window already mapped, so the keys are then given to it from outside."""
-    answers = ask_windows(wine, probe)
+    # The request follows the show through the program's event queue.
+    deadline = time.monotonic() + 10
+    while True:
+        answers = ask_windows(wine, probe)
+        if answers["Foreground"] == answers["Focus"] == "yes" or time.monotonic() > deadline:
+            break
+        time.sleep(0.5)
     if answers["Foreground"] != "yes" or answers["Focus"] != "yes":
         raise x_session.Failure(f"{where}: Windows' foreground {answers['Foreground']}, focus "
                                 f"{answers['Focus']}: the program did not ask for the keyboard")
@@ -712,9 +718,7 @@ def main():
                 if small_screen:
                     small_screen.close()
                 for process in (small_manager, small_server):
-                    if process and process.poll() is None:
-                        process.terminate()
-                        process.wait()
+                    x_session.end_process(process)
 
             before = wine.registry()
             install_interactively(wine, screen, display, installer, shots)
