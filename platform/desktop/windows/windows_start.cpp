@@ -1,13 +1,19 @@
+#include "platform/desktop/process_start.h"
 #include "platform/desktop/window_system_start.h"
 
 #include <windows.h>
 
 #include <shellscalingapi.h>
 
-// Windows needs nothing readied before Qt starts (no_window_system_start.cpp); what it tells
-// beforehand is the primary monitor's scale, its work area and the frame Windows draws at that
-// scale, so that the first screen, which opens there, fits. The manifest makes the process
-// aware of each monitor's DPI from its start, so these are in the monitor's own pixels.
+// Windows has no runtime folder or session bus to keep to, and its heap serves every thread
+// already.
+void readyProcess() {}
+
+// Windows has one display, always there: Qt's platform plugin connects to it.
+std::unique_ptr<WindowSystemStart> windowSystemStart(WindowSystem)
+{
+    return nullptr;
+}
 
 namespace {
 
@@ -23,7 +29,10 @@ QSize toolWindowFrame(UINT dpi)
 
 } // namespace
 
-std::optional<WindowSystemStart::Desktop> WindowSystemStart::lookAtDesktop()
+// The primary monitor's scale, its work area and the frame Windows draws at that scale, so that
+// the first screen, which opens there, fits. The manifest makes the process aware of each
+// monitor's DPI from its start, so these are in the monitor's own pixels.
+std::optional<WindowSystemStart::Desktop> desktopBeforeToolkit()
 {
     const HMONITOR primary = MonitorFromPoint(POINT{0, 0}, MONITOR_DEFAULTTOPRIMARY);
     UINT dpi = 0;
@@ -33,7 +42,7 @@ std::optional<WindowSystemStart::Desktop> WindowSystemStart::lookAtDesktop()
     if (!primary || FAILED(GetDpiForMonitor(primary, MDT_EFFECTIVE_DPI, &dpi, &unused)) ||
         dpi == 0 || !GetMonitorInfoW(primary, &info))
         return std::nullopt;
-    Desktop desktop;
+    WindowSystemStart::Desktop desktop;
     desktop.scale = dpi / 96.0;
     if (desktop.scale <= 1)
         return desktop;
@@ -41,4 +50,9 @@ std::optional<WindowSystemStart::Desktop> WindowSystemStart::lookAtDesktop()
         QSize(int(info.rcWork.right - info.rcWork.left), int(info.rcWork.bottom - info.rcWork.top));
     desktop.frame = toolWindowFrame(dpi);
     return desktop;
+}
+
+std::optional<QByteArray> lostDisplay(QtMsgType, const QString &)
+{
+    return std::nullopt;
 }
