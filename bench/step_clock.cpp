@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <functional>
 #include <mutex>
 #include <type_traits>
 
@@ -325,23 +326,20 @@ int hb_shape_full(void *font, void *buffer, const void *features, unsigned count
     return timed("hb_shape_full", function, font, buffer, features, count, shapers);
 }
 
-// The toolkit's steps, by their mangled names.
+// The toolkit's steps, by their mangled names. The application object, as a complete object and
+// as the base of the program's own.
+using Construct = void (*)(void *, int &, char **, int);
+
 void _ZN12QApplicationC1ERiPPci(void *self, int &argc, char **argv, int flags)
 {
-    static const auto function =
-        real<void (*)(void *, int &, char **, int)>("_ZN12QApplicationC1ERiPPci");
-    const std::int64_t enter = now();
-    function(self, argc, argv, flags);
-    stepClock().note("QApplication", enter, now());
+    static const auto function = real<Construct>("_ZN12QApplicationC1ERiPPci");
+    timed("QApplication", function, self, std::ref(argc), argv, flags);
 }
 
 void _ZN12QApplicationC2ERiPPci(void *self, int &argc, char **argv, int flags)
 {
-    static const auto function =
-        real<void (*)(void *, int &, char **, int)>("_ZN12QApplicationC2ERiPPci");
-    const std::int64_t enter = now();
-    function(self, argc, argv, flags);
-    stepClock().note("QApplication", enter, now());
+    static const auto function = real<Construct>("_ZN12QApplicationC2ERiPPci");
+    timed("QApplication", function, self, std::ref(argc), argv, flags);
 }
 
 bool _ZN11QTranslator4loadERK7QStringS2_S2_S2_(void *self, const void *a, const void *b,
