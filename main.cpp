@@ -19,5 +19,6 @@ int main(int, char *argv[])
     QApplication::setQuitOnLastWindowClosed(false);
     ScreenSet screens;
     screens.start().show();
+    screens.start().prepareFirstPaintWhileMapped();
     return QApplication::exec();
 }
