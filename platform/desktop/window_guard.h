@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 
+class ManagedWindow;
 class NativeWindow;
 class QScreen;
 class QWidget;
@@ -40,6 +41,8 @@ private:
     // The window's native side while it has one; made once, since making it costs a round
     // trip.
     const NativeWindow *native();
+    // Its window manager's side, where the window system has one.
+    const ManagedWindow *managed();
     void beforeMap();
     void place();
     void restore();

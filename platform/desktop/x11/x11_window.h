@@ -10,7 +10,7 @@ struct xcb_connection_t;
 
 // The window's requests made straight to the X server Qt is connected to. Making one asks
 // the server for the names it uses and the window's root in one round trip.
-class X11Window final : public NativeWindow
+class X11Window final : public NativeWindow, public ManagedWindow
 {
 public:
     static std::unique_ptr<X11Window> of(const QWidget &window);
@@ -19,8 +19,10 @@ public:
 
     void setCloseAndMoveOnly() const override;
     void addSkipTaskbarAndPager() const override;
-    void requestSkipTaskbarAndPager() const override;
     std::optional<QMargins> requestFrameExtents(std::chrono::milliseconds wait) const override;
+    const ManagedWindow *managed() const override { return this; }
+
+    void requestSkipTaskbarAndPager() const override;
     WmState wmState() const override;
     bool shaded() const override;
     void map() const override;
