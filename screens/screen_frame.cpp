@@ -4,6 +4,7 @@
 #include "platform/access/focus_frame.h"
 #include "platform/access/safe_text.h"
 #include "platform/desktop/window_guard.h"
+#include "platform/widgets/fonts.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -24,7 +25,7 @@ ScreenFrame::ScreenFrame(Module1::Run &run, QWidget *parent)
     frameFocusedControl(this);
     // Before the screen's text controls are made.
     guardTextControls();
-    new WindowGuard(this);
+    guard = new WindowGuard(this);
 }
 
 ScreenState ScreenFrame::state() const
@@ -44,6 +45,12 @@ void ScreenFrame::setVisible(bool visible)
     if (visible && windowHandle() == QGuiApplication::focusWindow() &&
         QApplication::activeWindow() != this)
         QApplication::setActiveWindow(this);
+}
+
+void ScreenFrame::prepareFirstPaintWhileMapped() const
+{
+    if (guard->mappedByWindowManager())
+        prepareFirstPaint(*this);
 }
 
 void ScreenFrame::closeEvent(QCloseEvent *event)

@@ -88,13 +88,10 @@ bool userChoosesScale()
 // The desktop's scale, or, on a monitor too small for the window at that scale, the largest
 // at which the whole frame stays on it. Qt takes the scale from the display as it connects, so
 // it is told beforehand: by monitor where the display names them, else as a factor on the
-// desktop's own.
-void fitScale(WindowSystemStart &windowSystem, QSize windowSize)
+// desktop's own (on Windows, on each monitor's, fitted to the primary monitor's work area).
+void fitScale(const std::optional<WindowSystemStart::Desktop> &desktop, QSize windowSize)
 {
-    if (userChoosesScale())
-        return;
-    const auto desktop = windowSystem.lookAtDesktop();
-    if (!desktop || desktop->scale <= 1)
+    if (userChoosesScale() || !desktop || desktop->scale <= 1)
         return;
     const auto fitting = [&](QSize workArea) {
         return scaleThatFits(desktop->scale, windowSize, desktop->frame, workArea);
@@ -128,8 +125,10 @@ std::optional<NoWindowReason> chooseAndReady(std::unique_ptr<WindowSystemStart> 
     const SessionVariables session = SessionVariables::current();
     WindowSystem system = chooseWindowSystem(session);
     start = windowSystemStart(system);
-    if (!start)
+    if (!start) {
+        fitScale(desktopBeforeToolkit(), windowSize);
         return std::nullopt;
+    }
     if (system == WindowSystem::None)
         return NoWindowReason{"не задано ні дисплея X, ні Wayland (змінні DISPLAY і "
                               "WAYLAND_DISPLAY порожні)",
@@ -144,7 +143,7 @@ std::optional<NoWindowReason> chooseAndReady(std::unique_ptr<WindowSystemStart> 
             system = WindowSystem::Wayland;
             start = windowSystemStart(system);
         } else {
-            fitScale(*start, windowSize);
+            fitScale(start->lookAtDesktop(), windowSize);
         }
     }
     if (system == WindowSystem::Wayland) {

@@ -106,6 +106,12 @@ WindowGuard::~WindowGuard()
     QCoreApplication::instance()->removeNativeEventFilter(this);
 }
 
+bool WindowGuard::mappedByWindowManager() const
+{
+    // Elsewhere the window system maps a window at once, and the frame is the toolkit's guess.
+    return knownFrame && QGuiApplication::platformName() == QLatin1String("xcb");
+}
+
 bool WindowGuard::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched != window)

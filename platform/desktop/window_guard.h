@@ -30,6 +30,10 @@ public:
     explicit WindowGuard(QWidget *window);
     ~WindowGuard() override;
 
+    // The window, shown, waits for an X11 window manager to map it, which takes it a while:
+    // it frames the window (its frame is known).
+    bool mappedByWindowManager() const;
+
     bool eventFilter(QObject *watched, QEvent *event) override;
     bool nativeEventFilter(const QByteArray &eventType, void *message, qintptr *result) override;
 

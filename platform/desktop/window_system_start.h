@@ -47,11 +47,13 @@ public:
     };
     struct Desktop
     {
-        // The scale the toolkit takes from the desktop's own setting.
+        // The scale the toolkit takes from the desktop's own setting (on Windows, the primary
+        // monitor's).
         double scale = 1;
         // Known only where the scale is above 1, in the display's pixels: the monitors (none
-        // where the display has no list of them), the whole display less the panels, and the
-        // frame drawn round a dialog.
+        // where the display has no list of them, and on Windows), the whole display less the
+        // panels (on Windows, the primary monitor's work area), and the frame drawn round a
+        // dialog.
         std::vector<Monitor> monitors;
         QSize workArea;
         QSize frame;
@@ -69,6 +71,11 @@ public:
 // session's X and Wayland displays itself (where the X11 room is built); null where the
 // toolkit's own choice stands (Windows, a build without X11).
 std::unique_ptr<WindowSystemStart> windowSystemStart(WindowSystem chosen);
+
+// What the desktop tells before the toolkit connects where the toolkit's own choice stands
+// (windowSystemStart() gave null): on Windows, the primary monitor, where the first screen
+// opens; nothing elsewhere.
+std::optional<WindowSystemStart::Desktop> desktopBeforeToolkit();
 
 // The display whose connection the toolkit has lost, by its connection or by what it says
 // (message): the X server or the Wayland compositor went away. Nothing while they hold.

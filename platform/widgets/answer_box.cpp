@@ -64,8 +64,9 @@ AnswerBox::AnswerBox(KeyFilter filter, QWidget *parent) : QLineEdit(parent), key
     guardTextControls();
     setValidator(new WholeCharacters(this));
     // After every change, whichever way it came (a key, the context menu, a paste).
-    connect(this, &QLineEdit::textChanged, this, &AnswerBox::keepSelectionInText);
-    connect(this, &QLineEdit::selectionChanged, this, &AnswerBox::keepSelectionInText);
+    connect(this, &QLineEdit::textChanged, this, &AnswerBox::keepCaretAndSelectionInText);
+    connect(this, &QLineEdit::selectionChanged, this, &AnswerBox::keepCaretAndSelectionInText);
+    connect(this, &QLineEdit::cursorPositionChanged, this, &AnswerBox::keepCaretAndSelectionInText);
 }
 
 QString AnswerBox::admitted(const QString &inserted) const
@@ -146,12 +147,17 @@ void AnswerBox::endComposition()
     QLineEdit::inputMethodEvent(&ended);
 }
 
-// Redo restores the selection a command kept, -1 where it kept none, even into a text that
-// holds none: the next insert or paste turns it into a selection from before the start.
-void AnswerBox::keepSelectionInText()
+// Redo restores the selection a command kept, -1 where it kept none, even into an empty text,
+// and the next insert or paste turns it into a selection from before the start; redo of an
+// insert that the validator cut short leaves the caret past the end. Where the next key
+// would work outside the text, the box puts caret and selection back inside.
+void AnswerBox::keepCaretAndSelectionInText()
 {
-    const bool stale = hasSelectedText() ? selectionStart() < 0 || selectionEnd() > text().size()
-                                         : selectionLength() != 0;
-    if (stale)
+    const auto size = text().size();
+    const bool staleSelection =
+        hasSelectedText() ? selectionStart() < 0 || selectionEnd() > size : selectionLength() != 0;
+    if (staleSelection)
         deselect();
+    if (cursorPosition() > size)
+        setCursorPosition(int(size));
 }

@@ -35,7 +35,7 @@ protected:
 
 private:
     void endComposition();
-    void keepSelectionInText();
+    void keepCaretAndSelectionInText();
 
     KeyFilter keyFilter;
     // An input method's pre-edit is on show.

@@ -14,3 +14,8 @@ std::optional<QByteArray> lostDisplay(QtMsgType type, const QString &message)
 {
     return lostWaylandDisplay(type, message);
 }
+
+std::optional<WindowSystemStart::Desktop> desktopBeforeToolkit()
+{
+    return std::nullopt;
+}

@@ -276,3 +276,8 @@ std::optional<QByteArray> lostDisplay(QtMsgType type, const QString &message)
         return qgetenv("DISPLAY");
     return std::nullopt;
 }
+
+std::optional<WindowSystemStart::Desktop> desktopBeforeToolkit()
+{
+    return std::nullopt;
+}

@@ -54,7 +54,10 @@ private:
     {
     }
     unsigned atom(Name name) const { return atoms[name]; }
-    bool supportedByWindowManager(Name wanted) const;
+    // _NET_SUPPORTED, asked for apart from its reading so that it can share a round trip; the
+    // question is known by its sequence number.
+    unsigned askWhatWindowManagerSupports() const;
+    bool supportedByWindowManager(unsigned asked, Name wanted) const;
     std::vector<unsigned> netWmStates() const;
     std::vector<uint32_t> rootCardinals(Name name) const;
 
