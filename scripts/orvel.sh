@@ -24,6 +24,7 @@ test_packages=(libgtest-dev xvfb xauth xdotool x11-utils imagemagick
                python3-pyatspi gir1.2-atspi-2.0  # risky accessibility calls on the real program
                openbox xfwm4 icewm metacity  # the window managers the screens are tried under
                x11-xserver-utils x11-apps  # xrandr and xrdb for monitors and scale, xmessage
+               x11-xkb-utils  # setxkbmap: the keyboard layouts the keypad is tried on
                weston qt6-wayland  # a Wayland compositor, and Qt's plugin for it
                "llvm-$llvm")  # llvm-symbolizer: file and line in sanitizer reports
 
