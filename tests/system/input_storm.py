@@ -108,15 +108,18 @@ class Storm:
         by design."""
         from Xlib import Xatom
 
-        subprocess.run(["xdotool", "set_num_desktops", "1"], env=self.env, check=True,
-                       timeout=START_TIMEOUT)
         count = self.display.intern_atom("_NET_NUMBER_OF_DESKTOPS")
         deadline = time.monotonic() + START_TIMEOUT
+        # Asked again now and then: a window manager still starting sets its own count after.
         while time.monotonic() < deadline:
-            prop = self.root.get_full_property(count, Xatom.CARDINAL)
-            if prop and list(prop.value) == [1]:
-                return
-            time.sleep(0.05)
+            subprocess.run(["xdotool", "set_num_desktops", "1"], env=self.env, check=True,
+                           timeout=START_TIMEOUT)
+            asked = time.monotonic()
+            while time.monotonic() < asked + 0.5:
+                prop = self.root.get_full_property(count, Xatom.CARDINAL)
+                if prop and list(prop.value) == [1]:
+                    return
+                time.sleep(0.05)
         raise Failure(f"{self.manager_name} kept more than one desktop")
 
     # --- the program --------------------------------------------------------------------
