@@ -21,14 +21,15 @@ from x_session import Failure
 TIMEOUT = 60
 SOCKET = "wayland-orvel"
 DEBUG_LINE = re.compile(r"^\[\s*\d+\.\d+\]")
+# An object in the log: interface@id, or interface#id from libwayland 1.22 on.
 WANTED_REQUESTS = {
-    "app id": re.compile(r'xdg_toplevel@\d+\.set_app_id\("orvel-test"\)'),
-    "caption": re.compile(r'xdg_toplevel@\d+\.set_title\("ORVEL TEST"\)'),
-    "minimum size": re.compile(r"xdg_toplevel@\d+\.set_min_size\(861, 508\)"),
-    "maximum size": re.compile(r"xdg_toplevel@\d+\.set_max_size\(861, 508\)"),
+    "app id": re.compile(r'xdg_toplevel[@#]\d+\.set_app_id\("orvel-test"\)'),
+    "caption": re.compile(r'xdg_toplevel[@#]\d+\.set_title\("ORVEL TEST"\)'),
+    "minimum size": re.compile(r"xdg_toplevel[@#]\d+\.set_min_size\(861, 508\)"),
+    "maximum size": re.compile(r"xdg_toplevel[@#]\d+\.set_max_size\(861, 508\)"),
 }
 # The window's first picture handed to the compositor.
-DRAWN = re.compile(r"-> wl_surface@\d+\.attach\(wl_buffer@\d+")
+DRAWN = re.compile(r"-> wl_surface[@#]\d+\.attach\(wl_buffer[@#]\d+")
 
 
 class Weston:
@@ -101,7 +102,7 @@ def wayland_alone(program, root, dead_x=False):
     sent = "\n".join(lines)
     missing = [name for name, request in WANTED_REQUESTS.items() if not request.search(sent)]
     asked = [line.split("-> ", 1)[-1] for line in lines
-             if "xdg_toplevel@" in line and "-> " in line]
+             if re.search(r"xdg_toplevel[@#]", line) and "-> " in line]
     print(f"{label}: asked of the compositor: {asked}")
     problems = []
     if missing:
@@ -120,8 +121,10 @@ def wayland_with_x(program, root):
         env = x_session.private_environment(root, display)
         env.update(WAYLAND_DISPLAY=weston.socket, WAYLAND_DEBUG="client",
                    XDG_SESSION_TYPE="wayland", XDG_CURRENT_DESKTOP="GNOME")
-        process = subprocess.Popen([program], env=env, cwd=root, stdin=subprocess.DEVNULL,
-                                   stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
+        # Such a session has a session bus too; without one, Qt 6.8's theme for it says so.
+        process = subprocess.Popen(["dbus-run-session", "--", program], env=env, cwd=root,
+                                   stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+                                   stderr=subprocess.STDOUT)
         screen = x_session.Screen(display)
         start = screen.wait_for_window(x_session.CAPTION, TIMEOUT)
         print(f"Wayland and X: start screen on the X display, window {start.id:#x}")
@@ -146,7 +149,7 @@ def wayland_with_x(program, root):
 
 
 def main():
-    x_session.skip_unless_available("weston")
+    x_session.skip_unless_available("weston", "dbus-run-session")
     program = sys.argv[1]
     x_session.become_subreaper()
     with tempfile.TemporaryDirectory(prefix="orvel-wayland-") as root:
