@@ -83,6 +83,8 @@ nice -n 10 unshare --mount --propagation private --pid --fork --kill-child \
     bash -euo pipefail -c '
         run="$1"
         shift
+        # A root that is a mount point, as on a machine: the tests make mount namespaces too.
+        mount --bind "$run" "$run"
         mount -t proc proc "$run/proc"
         mount -t sysfs sysfs "$run/sys"
         mount --bind /dev "$run/dev"

@@ -116,15 +116,20 @@ def wayland_alone(program, root, dead_x=False):
 def wayland_with_x(program, root):
     weston = Weston(root)
     server, display = x_session.start_xvfb()
+    # Such a session has a session bus too; without one, Qt 6.8's theme for it says so.
+    address = f"unix:path={root}/bus"
+    bus = subprocess.Popen(["dbus-daemon", "--session", "--nofork", "--nosyslog",
+                            f"--address={address}", "--print-address=1"],
+                           stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+    bus.stdout.readline()  # listening once it says where
     screen = process = None
     try:
         env = x_session.private_environment(root, display)
         env.update(WAYLAND_DISPLAY=weston.socket, WAYLAND_DEBUG="client",
-                   XDG_SESSION_TYPE="wayland", XDG_CURRENT_DESKTOP="GNOME")
-        # Such a session has a session bus too; without one, Qt 6.8's theme for it says so.
-        process = subprocess.Popen(["dbus-run-session", "--", program], env=env, cwd=root,
-                                   stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
-                                   stderr=subprocess.STDOUT)
+                   XDG_SESSION_TYPE="wayland", XDG_CURRENT_DESKTOP="GNOME",
+                   DBUS_SESSION_BUS_ADDRESS=address)
+        process = subprocess.Popen([program], env=env, cwd=root, stdin=subprocess.DEVNULL,
+                                   stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
         screen = x_session.Screen(display)
         start = screen.wait_for_window(x_session.CAPTION, TIMEOUT)
         print(f"Wayland and X: start screen on the X display, window {start.id:#x}")
@@ -141,6 +146,8 @@ def wayland_with_x(program, root):
             process.wait()
         server.terminate()
         server.wait(timeout=TIMEOUT)
+        bus.terminate()
+        bus.wait(timeout=TIMEOUT)
         weston.stop()
     if process.returncode != 0 or output:
         raise Failure(f"Wayland and X: status {process.returncode}, said {output!r} (a line "
@@ -149,7 +156,7 @@ def wayland_with_x(program, root):
 
 
 def main():
-    x_session.skip_unless_available("weston", "dbus-run-session")
+    x_session.skip_unless_available("weston", "dbus-daemon")
     program = sys.argv[1]
     x_session.become_subreaper()
     with tempfile.TemporaryDirectory(prefix="orvel-wayland-") as root:
