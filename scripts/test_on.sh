@@ -29,13 +29,16 @@ mkdir -p "$cache"
 exec 9>"$cache/.$release.lock"
 flock -n 9 || { echo "another test-on $release runs" >&2; exit 1; }
 
-# Debian's own archive, as this machine reaches it.
-mirror="$(apt-get indextargets --format '$(REPO_URI)' 'Identifier: Packages' 'Label: Debian' |
-    head -n 1)"
-mirror="${mirror:-http://deb.debian.org/debian/}"
-security="$(apt-get indextargets --format '$(REPO_URI)' 'Identifier: Packages' \
-    'Label: Debian-Security' | head -n 1)"
-security="${security:-http://deb.debian.org/debian-security/}"
+# Debian's own archives, as this machine reaches them.
+archive() {
+    local uri
+    # shellcheck disable=SC2016  # apt's own format, not the shell's
+    uri="$(apt-get indextargets --format '$(REPO_URI)' 'Identifier: Packages' "Label: $1" |
+        head -n 1)"
+    echo "${uri:-$2}"
+}
+mirror="$(archive Debian http://deb.debian.org/debian/)"
+security="$(archive Debian-Security http://deb.debian.org/debian-security/)"
 
 if [ ! -f "$base/.orvel-complete" ]; then
     echo "Making a minbase $release system in $base" >&2
@@ -79,6 +82,7 @@ git -C "$run/root/orvel" checkout -q --detach "$commit"
 # them, and so does every process the tests leave behind, however the run ends.
 start=$SECONDS
 status=0
+# shellcheck disable=SC2016  # the script's own variables, expanded inside
 nice -n 10 unshare --mount --propagation private --pid --fork --kill-child \
     bash -euo pipefail -c '
         run="$1"
