@@ -1,3 +1,4 @@
+#include "engine/module1.h"
 #include "packaging/program_icon.h"
 #include "platform/desktop/application_start.h"
 #include "platform/widgets/fonts.h"
@@ -17,7 +18,8 @@ int main(int, char *argv[])
     // The program ends when its close handlers have closed every screen, not when the
     // visible one happens to hide.
     QApplication::setQuitOnLastWindowClosed(false);
-    ScreenSet screens;
+    Module1::Run run;
+    ScreenSet screens(run);
     screens.start().show();
     return QApplication::exec();
 }

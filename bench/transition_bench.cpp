@@ -111,9 +111,8 @@ ScreenFrame *shownScreen(ScreenSet &screens)
 }
 
 // The pool position of the option that box shows: its caption, or its picture.
-int shownOption(const QCheckBox &box)
+int shownOption(const RunState &run, const QCheckBox &box)
 {
-    const RunState &run = Module1::runState;
     const auto *pictureBox = qobject_cast<const PictureCheckBox *>(&box);
     const QImage picture = pictureBox ? pictureBox->picture().toImage() : QImage();
     for (int option = 1; option <= run.poolSize; ++option) {
@@ -125,13 +124,12 @@ int shownOption(const QCheckBox &box)
 }
 
 // Gives the right answer on a question screen and presses "Відповісти".
-void answerRight(const ScreenFrame &screen)
+void answerRight(const RunState &run, const ScreenFrame &screen)
 {
-    const RunState &run = Module1::runState;
     if (screen.objectName().startsWith(QStringLiteral("Var_1"))) {
         for (int box = 1; box <= run.shownCount; ++box) {
             auto &check = control<QCheckBox>(screen, QStringLiteral("Check%1").arg(box));
-            const auto option = static_cast<std::size_t>(shownOption(check));
+            const auto option = static_cast<std::size_t>(shownOption(run, check));
             check.setChecked(run.optionCorrect[option] != 0);
         }
     } else {
@@ -157,8 +155,8 @@ struct Transition
 // One whole run on a fresh set of screens, as main() starts it.
 std::vector<Transition> wholeRun(PaintWatch &watch)
 {
-    Module1::runState = RunState{};
-    ScreenSet screens;
+    Module1::Run run;
+    ScreenSet screens(run);
     watch.reset();
     screens.start().show();
     untilPainted(watch, &screens.start());
@@ -171,7 +169,7 @@ std::vector<Transition> wholeRun(PaintWatch &watch)
             qFatal("the run does not end");
         const bool asks = screen->objectName().startsWith(QStringLiteral("Var_"));
         if (asks) {
-            answerRight(*screen);
+            answerRight(run.state(), *screen);
             // The verdict is on screen before the pupil can press "Далі".
             QCoreApplication::processEvents();
         }
@@ -200,7 +198,7 @@ std::vector<Transition> wholeRun(PaintWatch &watch)
         QCoreApplication::processEvents();
         screen = next;
     }
-    if (Module1::runState.attemptsLeft != Module1::runState.attemptsTotal)
+    if (run.state().attemptsLeft != run.state().attemptsTotal)
         qFatal("the run lost an attempt");
     return steps;
 }

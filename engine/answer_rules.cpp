@@ -1,7 +1,5 @@
 #include "engine/answer_rules.h"
 
-#include "engine/module1.h"
-
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -115,13 +113,13 @@ double readLeadingNumber(const QString &text)
     return number.negative ? -value : value;
 }
 
-bool judgeNumericAnswer(const QString &answerText)
+bool judgeNumericAnswer(const QString &answerText, float expectedAnswer)
 {
     const double value = readLeadingNumber(answerText);
     // A value no float can hold never equals an expected answer; the cast would be undefined.
     if (!(std::fabs(value) <= std::numeric_limits<float>::max()))
         return false;
-    return static_cast<float>(value) == Module1::runState.expectedAnswer;
+    return static_cast<float>(value) == expectedAnswer;
 }
 
 char16_t filterAnswerKey(char16_t code)

@@ -7,8 +7,8 @@
 // number. No digits gives 0.
 double readLeadingNumber(const QString &text);
 
-// True when answerText reads as exactly Module1::runState.expectedAnswer, as a 32-bit float.
-bool judgeNumericAnswer(const QString &answerText);
+// True when answerText reads as exactly expectedAnswer, as a 32-bit float.
+bool judgeNumericAnswer(const QString &answerText, float expectedAnswer);
 
 // The key filter of the answer box: digits and backspace pass, "," becomes ".", anything
 // else gives 0, which drops the character.

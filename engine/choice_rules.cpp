@@ -1,13 +1,11 @@
 #include "engine/choice_rules.h"
 
-#include "engine/module1.h"
 #include "platform/random/random_source.h"
 
 #include <algorithm>
 
-BoxCaptions drawShownOptions(ShownCorrect &shownCorrect)
+BoxCaptions drawShownOptions(const RunState &state, ShownCorrect &shownCorrect)
 {
-    const RunState &state = Module1::runState;
     std::array<qint16, noneCaptionSlot + 1> usedPicks{};
     BoxCaptions boxCaptions;
     boxCaptions[noneCaptionSlot] = noneOptionText;
@@ -36,11 +34,11 @@ BoxCaptions drawShownOptions(ShownCorrect &shownCorrect)
     return boxCaptions;
 }
 
-bool judgeChoiceAnswer(const BoxChecks &checked, const ShownCorrect &shownCorrect)
+bool judgeChoiceAnswer(const BoxChecks &checked, const ShownCorrect &shownCorrect,
+                       qint16 shownCount)
 {
     // Boxes 1 and 2 always show an option; box k > 2 counts only when it shows one too, so
     // the box that says none of the options is right is never read.
-    const qint16 shownCount = Module1::runState.shownCount;
     int mistakeCount = 0;
     for (std::size_t box = 1; box < checked.size(); ++box) {
         const bool counts = box <= 2 || shownCount >= static_cast<qint16>(box);

@@ -22,10 +22,11 @@ using BoxCaptions = std::array<QString, noneCaptionSlot + 1>;
 // Checked state of boxes 1..maxShownCount (slot 0 unused).
 using BoxChecks = std::array<bool, maxShownCount + 1>;
 
-// Draws Module1::runState.shownCount distinct options from the pool in random order, writing
-// their correct flags into shownCorrect.
-BoxCaptions drawShownOptions(ShownCorrect &shownCorrect);
+// Draws state.shownCount distinct options from state's pool in random order, writing their
+// correct flags into shownCorrect.
+BoxCaptions drawShownOptions(const RunState &state, ShownCorrect &shownCorrect);
 
 // True when every box that shows an option is ticked exactly when its option is correct; the
-// box that carries noneOptionText is never read.
-bool judgeChoiceAnswer(const BoxChecks &checked, const ShownCorrect &shownCorrect);
+// box that carries noneOptionText (the one after the shownCount options) is never read.
+bool judgeChoiceAnswer(const BoxChecks &checked, const ShownCorrect &shownCorrect,
+                       qint16 shownCount);

@@ -5,16 +5,7 @@
 
 namespace Module1 {
 
-RunState runState;
-
 namespace {
-
-std::array<ScreenPort *, screenCount> ports{};
-
-ScreenPort *port(ScreenName name)
-{
-    return ports[static_cast<std::size_t>(name)];
-}
 
 bool isOpen(const ScreenPort *screen)
 {
@@ -24,103 +15,119 @@ bool isOpen(const ScreenPort *screen)
     return state == ScreenState::Hidden || state == ScreenState::Shown;
 }
 
-void prepare(ScreenName name)
+bool canShow(const ScreenPort *screen)
 {
-    if (ScreenPort *screen = port(name); screen && screen->state() != ScreenState::Closed)
-        screen->prepare();
+    return screen && screen->state() != ScreenState::Closed;
 }
 
-void show(ScreenName name)
-{
-    if (ScreenPort *screen = port(name); screen && screen->state() != ScreenState::Closed)
-        screen->show();
-}
-
-void hide(ScreenName name)
-{
-    if (ScreenPort *screen = port(name); isOpen(screen))
-        screen->hide();
-}
-
-// The screen that each kind of script entry names.
+// The screen that each kind of script entry names, and what the run draws for it.
 struct Route
 {
-    qint16 kind;
+    enum class Draw { Nothing, Options, Chart };
+
+    ScreenKind kind;
     ScreenName screen;
+    Draw draw = Draw::Nothing;
     // The chart is drawn onto the visible screen, so that one is shown first.
     bool shownBeforePrepared = false;
 };
 
+using enum Route::Draw;
+
 constexpr std::array routes{
-    Route{BlockIntro, ScreenName::St},       Route{TextChoice, ScreenName::Var_1},
-    Route{NumericAnswer, ScreenName::Var_2}, Route{GraphAnswer, ScreenName::Var_2gr, true},
-    Route{PictureList, ScreenName::Var_1gr}, Route{PictureGrid, ScreenName::Var_1gr1},
+    Route{BlockIntro, ScreenName::St},
+    Route{TextChoice, ScreenName::Var_1, Options},
+    Route{NumericAnswer, ScreenName::Var_2},
+    Route{GraphAnswer, ScreenName::Var_2gr, Chart, true},
+    Route{PictureList, ScreenName::Var_1gr, Options},
+    Route{PictureGrid, ScreenName::Var_1gr1, Options},
     Route{FinalResult, ScreenName::Stp},
 };
 
-void showThenPrepare(ScreenName name)
-{
-    hideAllScreens();
-    show(name);
-    prepare(name);
-}
-
 } // namespace
 
-void showCurrentScreen()
+void Run::showCurrentScreen()
 {
     const auto route = std::ranges::find(routes, runState.screenKind, &Route::kind);
     if (route == routes.end())
         return;
+    shownScreen = route->screen;
     if (route->shownBeforePrepared) {
-        showThenPrepare(route->screen);
-        return;
+        hideAllScreens();
+        show(route->screen);
     }
-    prepare(route->screen);
-    hideAllScreens();
-    show(route->screen);
+    // Nothing is drawn for a screen that is not prepared.
+    if (canShow(screen(route->screen))) {
+        if (route->draw == Options)
+            drawShownOptions();
+        else if (route->draw == Chart)
+            drawGraphProblem();
+        prepare(route->screen);
+    }
+    if (!route->shownBeforePrepared) {
+        hideAllScreens();
+        show(route->screen);
+    }
 }
 
-void showFailedTest()
+void Run::showFailedTest()
 {
-    showThenPrepare(ScreenName::Stp);
+    hideAllScreens();
+    show(ScreenName::Stp);
+    prepare(ScreenName::Stp);
 }
 
-void hideAllScreens()
+void Run::hideAllScreens()
 {
     using enum ScreenName;
     for (ScreenName name : {St, Start, Var_1, Var_2, Var_1gr, Var_1gr1, Var_2gr})
         hide(name);
 }
 
-void closeAllScreens()
+void Run::closeAllScreens()
 {
     using enum ScreenName;
     // Each close runs a close handler that calls this again; the nested call skips the
     // screens already closing or closed, so every handler runs once.
     for (ScreenName name : {Var_2gr, Start, St, Var_1, Var_2, Var_1gr, Var_1gr1, Stp}) {
-        if (ScreenPort *screen = port(name); isOpen(screen))
-            screen->close();
+        if (ScreenPort *port = screen(name); isOpen(port))
+            port->close();
     }
 }
 
-void registerScreen(ScreenName name, ScreenPort *screen)
+void Run::registerScreen(ScreenName name, ScreenPort *port)
 {
-    ports[static_cast<std::size_t>(name)] = screen;
+    ports[static_cast<std::size_t>(name)] = port;
 }
 
-ScreenPort *screen(ScreenName name)
+ScreenPort *Run::screen(ScreenName name) const
 {
-    return port(name);
+    return ports[static_cast<std::size_t>(name)];
 }
 
-bool allScreensClosed()
+bool Run::allScreensClosed() const
 {
-    for (const ScreenPort *screen : ports) {
-        if (screen && screen->state() != ScreenState::Closed)
-            return false;
-    }
-    return true;
+    return std::ranges::all_of(ports, [](const ScreenPort *port) {
+        return !port || port->state() == ScreenState::Closed;
+    });
+}
+
+void Run::prepare(ScreenName name)
+{
+    if (ScreenPort *port = screen(name); canShow(port))
+        port->prepare();
+}
+
+void Run::show(ScreenName name)
+{
+    if (ScreenPort *port = screen(name); canShow(port))
+        port->show();
+}
+
+void Run::hide(ScreenName name)
+{
+    if (ScreenPort *port = screen(name); isOpen(port))
+        port->hide();
 }
 
 } // namespace Module1

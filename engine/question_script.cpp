@@ -432,7 +432,7 @@ bool loadEntry(RunState &state, qint16 position)
 
 } // namespace
 
-void advanceScript()
+void Run::advanceScript()
 {
     RunState &state = runState;
     for (;;) {

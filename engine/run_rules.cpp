@@ -1,52 +1,98 @@
-#include "engine/run_rules.h"
-
+#include "engine/answer_rules.h"
+#include "engine/choice_rules.h"
 #include "engine/module1.h"
 #include "platform/random/random_source.h"
 
 namespace Module1 {
 
-void beginRun()
+bool judgeAnswer(const Answer &answer, const RunState &state, const DrawnQuestion &question)
 {
-    RunState &run = runState;
-    run.attemptsTotal = grantedAttempts;
-    run.attemptsLeft = run.attemptsTotal;
-    run.scriptPos = firstScriptPosition;
+    if (const auto *checked = std::get_if<BoxChecks>(&answer))
+        return judgeChoiceAnswer(*checked, question.shownCorrect, state.shownCount);
+    return judgeNumericAnswer(std::get<QString>(answer), state.expectedAnswer);
 }
 
-void leaveBlockEntry()
+Run::Run()
+{
+    beginRun();
+}
+
+Run::Run(const RunState &from) : runState(from) {}
+
+void Run::startTest()
+{
+    advanceScript();
+    showCurrentScreen();
+}
+
+void Run::leaveBlockScreen()
+{
+    leaveBlockEntry();
+    advanceScript();
+    showCurrentScreen();
+}
+
+AnswerOutcome Run::answer(const Answer &given)
+{
+    if (!acceptsAnswers())
+        return AnswerOutcome::NotTaken;
+    const bool correct = judgeAnswer(given, runState, drawn);
+    // The verdict shows before the run moves on, and so before a lost test brings up Stp.
+    if (ScreenPort *port = screen(shownScreen))
+        port->showVerdict(correct);
+    return applyAnswerOutcome(correct);
+}
+
+void Run::next()
+{
+    advanceScript();
+    showCurrentScreen();
+}
+
+void Run::beginRun()
+{
+    runState.attemptsTotal = grantedAttempts;
+    runState.attemptsLeft = runState.attemptsTotal;
+    runState.scriptPos = firstScriptPosition;
+}
+
+void Run::leaveBlockEntry()
 {
     ++runState.scriptPos;
 }
 
-AnswerOutcome recordAnswer(bool correct)
+AnswerOutcome Run::applyAnswerOutcome(bool correct)
 {
-    RunState &run = runState;
     if (correct) {
-        ++run.scriptPos;
+        ++runState.scriptPos;
         return AnswerOutcome::Correct;
     }
-    --run.attemptsLeft;
-    if (run.attemptsLeft != 0)
+    --runState.attemptsLeft;
+    if (runState.attemptsLeft != 0)
         return AnswerOutcome::Wrong;
     showFailedTest();
     return AnswerOutcome::TestFailed;
 }
 
-bool acceptsAnswers()
+bool Run::acceptsAnswers() const
 {
     return runState.attemptsLeft != 0;
 }
 
-GraphProblem drawGraphProblem()
+void Run::drawShownOptions()
+{
+    drawn.boxCaptions = ::drawShownOptions(runState, drawn.shownCorrect);
+}
+
+void Run::drawGraphProblem()
 {
     // Each draw after a clock mix of its own; the two are independent.
     RandomSource &random = randomSource();
     random.mixClock();
-    const int scale = drawWhole(random, 10);
+    drawn.graph.scale = drawWhole(random, 10);
     random.mixClock();
-    const int speed = (drawWhole(random, 5) + 1) * 2;
-    runState.expectedAnswer = static_cast<float>(speed);
-    return {scale, speed};
+    drawn.graph.speed = (drawWhole(random, 5) + 1) * 2;
+    runState.expectedAnswer = static_cast<float>(drawn.graph.speed);
 }
 
 } // namespace Module1

@@ -33,7 +33,7 @@ inline constexpr qint16 maxShownCount = 5;
 struct RunState
 {
     qint16 scriptPos = 0;
-    qint16 screenKind = 0;
+    ScreenKind screenKind = BlockIntro;
     QString questionText;
     // Slots 1 to poolSize hold the current entry's options; slot 0 is never used, and slots
     // above poolSize keep what an earlier entry left there.

@@ -3,8 +3,9 @@
 #include <array>
 #include <cstddef>
 
-// The engine's only view of a screen. The screens layer registers one port per screen; the
-// engine prepares, shows, hides and closes screens through it and never sees a widget.
+// The run's only view of a screen. The screens layer registers one port per screen; the run
+// prepares, shows, hides and closes screens and hands them the verdict through it, and never
+// sees a widget.
 
 enum class ScreenName { Start, St, Var_1, Var_2, Var_2gr, Var_1gr, Var_1gr1, Stp };
 
@@ -33,4 +34,6 @@ public:
     // Closes for good. The screen's close handler runs first and calls closeAllScreens(),
     // so state() must already say Closing when it does.
     virtual void close() = 0;
+    // A question screen shows the verdict on the answer just given; the others have none.
+    virtual void showVerdict(bool correct) = 0;
 };

@@ -1,7 +1,6 @@
 #include "screens/St.h"
 
 #include "engine/module1.h"
-#include "engine/run_rules.h"
 #include "engine/text_rules.h"
 #include "platform/widgets/controls.h"
 #include "platform/widgets/twips.h"
@@ -9,7 +8,7 @@
 #include <QLabel>
 #include <QPushButton>
 
-St::St(QWidget *parent) : ScreenFrame(parent)
+St::St(Module1::Run &run, QWidget *parent) : ScreenFrame(run, parent)
 {
     setObjectName(QStringLiteral("St"));
 
@@ -22,11 +21,11 @@ St::St(QWidget *parent) : ScreenFrame(parent)
 
 void St::St_1()
 {
-    const RunState &run = Module1::runState;
-    countWord = attemptWord(run.attemptsLeft, QStringLiteral("спроба"));
-    Label2->setText(QStringLiteral("У Вас залишилось ") + formatNumber(run.attemptsLeft) +
+    const RunState &state = run.state();
+    countWord = attemptWord(state.attemptsLeft, QStringLiteral("спроба"));
+    Label2->setText(QStringLiteral("У Вас залишилось ") + formatNumber(state.attemptsLeft) +
                     QStringLiteral(" ") + countWord);
-    switch (run.blockNumber) {
+    switch (state.blockNumber) {
     case 1:
         Label1->setText(
             QStringLiteral("Блок 1. Основні поняття і визначення. Позначення фізичних величин."));
@@ -45,10 +44,8 @@ void St::St_1()
 
 void St::onCommand1Clicked()
 {
-    Module1::leaveBlockEntry();
-    Module1::advanceScript();
-    Module1::showCurrentScreen();
-    // The dispatch has hidden this screen already; the handler hides it once more, as it
+    run.leaveBlockScreen();
+    // The run has hidden this screen already; the handler hides it once more, as it
     // always has, which shows nothing.
     hide();
 }

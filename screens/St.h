@@ -11,7 +11,7 @@ class St : public ScreenFrame
     Q_OBJECT
 
 public:
-    explicit St(QWidget *parent = nullptr);
+    explicit St(Module1::Run &run, QWidget *parent = nullptr);
 
     void St_1();
     void prepare() override { St_1(); }

@@ -1,7 +1,6 @@
 #include "screens/Start.h"
 
 #include "engine/module1.h"
-#include "engine/run_rules.h"
 #include "engine/text_rules.h"
 #include "platform/widgets/controls.h"
 #include "platform/widgets/twips.h"
@@ -9,12 +8,10 @@
 #include <QLabel>
 #include <QPushButton>
 
-Start::Start(QWidget *parent) : ScreenFrame(parent)
+Start::Start(Module1::Run &run, QWidget *parent) : ScreenFrame(run, parent)
 {
     setObjectName(QStringLiteral("Start"));
-
-    Module1::beginRun();
-    const RunState &run = Module1::runState;
+    const RunState &state = run.state();
 
     Label1 = centredLabel(this, QStringLiteral("Label1"), twipsRect(1080, 720, 10575, 2655), 15.75);
     Label1->setText(
@@ -22,8 +19,8 @@ Start::Start(QWidget *parent) : ScreenFrame(parent)
                        "відповіді на всі питання тесту. У випадку неправильної відповіді питання "
                        "повторюється і Вам пропонується наступна спроба. Всього на проходження "
                        "тесту у Вас ") +
-        formatNumber(run.attemptsTotal) + QStringLiteral(" ") +
-        attemptWord(run.attemptsTotal, QStringLiteral("спроба")) + QStringLiteral("."));
+        formatNumber(state.attemptsTotal) + QStringLiteral(" ") +
+        attemptWord(state.attemptsTotal, QStringLiteral("спроба")) + QStringLiteral("."));
 
     Command1 = pushButton(this, QStringLiteral("Command1"), QStringLiteral("Розпочати тест"),
                           twipsRect(2880, 5160, 6255, 735));
@@ -33,6 +30,5 @@ Start::Start(QWidget *parent) : ScreenFrame(parent)
 
 void Start::onCommand1Clicked()
 {
-    Module1::advanceScript();
-    Module1::showCurrentScreen();
+    run.startTest();
 }

@@ -11,7 +11,7 @@ class Start : public ScreenFrame
     Q_OBJECT
 
 public:
-    explicit Start(QWidget *parent = nullptr);
+    explicit Start(Module1::Run &run, QWidget *parent = nullptr);
 
 private:
     void onCommand1Clicked();

@@ -2,8 +2,8 @@
 
 #include "engine/module1.h"
 #include "engine/text_rules.h"
-#include "platform/widgets/controls.h"
 #include "platform/access/screen_reader.h"
+#include "platform/widgets/controls.h"
 #include "platform/widgets/twips.h"
 
 #include <QCloseEvent>
@@ -17,7 +17,7 @@ const QString closingLine = QStringLiteral(" Повідомте результа
 
 } // namespace
 
-Stp::Stp(QWidget *parent) : ScreenFrame(parent)
+Stp::Stp(Module1::Run &run, QWidget *parent) : ScreenFrame(run, parent)
 {
     setObjectName(QStringLiteral("Stp"));
 
@@ -29,7 +29,7 @@ Stp::Stp(QWidget *parent) : ScreenFrame(parent)
     Command1 = pushButton(this, QStringLiteral("Command1"), QStringLiteral("Закінчити  тест"),
                           twipsRect(2880, 5160, 6255, 735));
     Command1->setDefault(true);
-    connect(Command1, &QPushButton::clicked, this, &Module1::closeAllScreens);
+    connect(Command1, &QPushButton::clicked, this, [this] { this->run.closeAllScreens(); });
 
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
@@ -39,12 +39,12 @@ Stp::Stp(QWidget *parent) : ScreenFrame(parent)
 
 void Stp::Stp_1()
 {
-    const RunState &run = Module1::runState;
-    const int used = (run.attemptsTotal - run.attemptsLeft) + 1;
+    const RunState &state = run.state();
+    const int used = (state.attemptsTotal - state.attemptsLeft) + 1;
     countWord = attemptWord(used, QStringLiteral("спробу"));
     Label2->setText(QStringLiteral("Ви використали ") + formatNumber(used) + QStringLiteral(" ") +
                     countWord);
-    if (run.attemptsLeft == 0) {
+    if (state.attemptsLeft == 0) {
         Label1->setText(QStringLiteral("Ви не змогли пройти тест. Спробуйте ще раз"));
         Label2->setText(QStringLiteral(" "));
         Label3->setText(QStringLiteral(" "));

@@ -12,7 +12,7 @@ class Stp : public ScreenFrame
     Q_OBJECT
 
 public:
-    explicit Stp(QWidget *parent = nullptr);
+    explicit Stp(Module1::Run &run, QWidget *parent = nullptr);
 
     void Stp_1();
     void prepare() override { Stp_1(); }

@@ -11,7 +11,8 @@ const Var_1::BoxPlaces boxPlaces{{QPoint(480, 1680), QPoint(480, 2520), QPoint(4
 
 } // namespace
 
-Var_1::Var_1(QWidget *parent) : ChoiceScreen(boxPlaces, DefaultButton::Command1, parent)
+Var_1::Var_1(Module1::Run &run, QWidget *parent)
+    : ChoiceScreen(run, boxPlaces, DefaultButton::Command1, parent)
 {
     setObjectName(QStringLiteral("Var_1"));
 }

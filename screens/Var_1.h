@@ -8,7 +8,7 @@ class Var_1 : public ChoiceScreen<WrappingCheckBox>
     Q_OBJECT
 
 public:
-    explicit Var_1(QWidget *parent = nullptr);
+    explicit Var_1(Module1::Run &run, QWidget *parent = nullptr);
 
     void variant_1() { prepare(); }
 

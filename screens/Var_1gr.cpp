@@ -8,7 +8,8 @@ const Var_1gr::BoxPlaces boxPlaces{{QPoint(480, 1560), QPoint(480, 2400), QPoint
 
 } // namespace
 
-Var_1gr::Var_1gr(QWidget *parent) : PictureChoiceScreen(boxPlaces, DefaultButton::None, parent)
+Var_1gr::Var_1gr(Module1::Run &run, QWidget *parent)
+    : PictureChoiceScreen(run, boxPlaces, DefaultButton::None, parent)
 {
     setObjectName(QStringLiteral("Var_1gr"));
 }

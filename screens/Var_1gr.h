@@ -8,7 +8,7 @@ class Var_1gr : public PictureChoiceScreen
     Q_OBJECT
 
 public:
-    explicit Var_1gr(QWidget *parent = nullptr);
+    explicit Var_1gr(Module1::Run &run, QWidget *parent = nullptr);
 
     void variant_1gr() { prepare(); }
 };

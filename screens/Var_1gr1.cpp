@@ -12,8 +12,8 @@ const Var_1gr1::BoxPlaces boxPlaces{{QPoint(480, 1560), QPoint(3840, 1560), QPoi
 
 } // namespace
 
-Var_1gr1::Var_1gr1(QWidget *parent)
-    : PictureChoiceScreen(boxPlaces, DefaultButton::Command1, parent)
+Var_1gr1::Var_1gr1(Module1::Run &run, QWidget *parent)
+    : PictureChoiceScreen(run, boxPlaces, DefaultButton::Command1, parent)
 {
     setObjectName(QStringLiteral("Var_1gr1"));
     // toggled, not clicked: the preparation unchecking a ticked box must turn it white too.

@@ -8,7 +8,7 @@ class Var_1gr1 : public PictureChoiceScreen
     Q_OBJECT
 
 public:
-    explicit Var_1gr1(QWidget *parent = nullptr);
+    explicit Var_1gr1(Module1::Run &run, QWidget *parent = nullptr);
 
     void variant_1gr1() { prepare(); }
 };

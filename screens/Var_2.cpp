@@ -4,8 +4,8 @@
 
 #include <QLabel>
 
-Var_2::Var_2(QWidget *parent)
-    : NumericScreen({10200, 10680, 11160, 11640, 12120}, QuestionLines::Wrapped, parent)
+Var_2::Var_2(Module1::Run &run, QWidget *parent)
+    : NumericScreen(run, {10200, 10680, 11160, 11640, 12120}, QuestionLines::Wrapped, parent)
 {
     setObjectName(QStringLiteral("Var_2"));
 
@@ -14,7 +14,7 @@ Var_2::Var_2(QWidget *parent)
 
 void Var_2::prepareAnswerControls()
 {
-    Label3->setText(Module1::runState.unitText);
+    Label3->setText(run.state().unitText);
     // Sized to the unit; a widget's resize keeps its left and top.
     Label3->adjustSize();
 }

@@ -10,7 +10,7 @@ class Var_2 : public NumericScreen
     Q_OBJECT
 
 public:
-    explicit Var_2(QWidget *parent = nullptr);
+    explicit Var_2(Module1::Run &run, QWidget *parent = nullptr);
 
     void variant_2() { prepare(); }
 

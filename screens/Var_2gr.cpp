@@ -1,7 +1,6 @@
 #include "screens/Var_2gr.h"
 
 #include "engine/module1.h"
-#include "engine/run_rules.h"
 #include "engine/text_rules.h"
 #include "platform/widgets/fonts.h"
 #include "platform/widgets/palette.h"
@@ -33,8 +32,8 @@ QString metres(int count)
 
 } // namespace
 
-Var_2gr::Var_2gr(QWidget *parent)
-    : NumericScreen({10080, 10560, 11040, 11520, 12000}, QuestionLines::Single, parent)
+Var_2gr::Var_2gr(Module1::Run &run, QWidget *parent)
+    : NumericScreen(run, {10080, 10560, 11040, 11520, 12000}, QuestionLines::Single, parent)
 {
     setObjectName(QStringLiteral("Var_2gr"));
 
@@ -52,11 +51,10 @@ Var_2gr::Var_2gr(QWidget *parent)
 
 void Var_2gr::prepareAnswerControls()
 {
-    const Module1::GraphProblem problem = Module1::drawGraphProblem();
     Picture1->clear();
-    drawChart(problem);
+    drawChart(run.question().graph);
     // Unlike Var_2's, this unit label keeps its designed size; it is not fitted to the unit.
-    Label2->setText(Module1::runState.unitText);
+    Label2->setText(run.state().unitText);
 }
 
 void Var_2gr::drawChart(const Module1::GraphProblem &problem)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/run_rules.h"
+#include "engine/module1.h"
 #include "screens/numeric_screen.h"
 
 class PictureBox;
@@ -13,7 +13,7 @@ class Var_2gr : public NumericScreen
     Q_OBJECT
 
 public:
-    explicit Var_2gr(QWidget *parent = nullptr);
+    explicit Var_2gr(Module1::Run &run, QWidget *parent = nullptr);
 
     void variant_2gr() { prepare(); }
 

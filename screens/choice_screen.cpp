@@ -20,9 +20,9 @@ bool isLaidOutCount(qint16 shownCount)
 } // namespace
 
 template <class Box>
-ChoiceScreen<Box>::ChoiceScreen(const BoxPlaces &places, DefaultButton defaultButton,
-                                QWidget *parent)
-    : QuestionScreen(indicatorLefts, defaultButton, QuestionLines::Wrapped, parent)
+ChoiceScreen<Box>::ChoiceScreen(Module1::Run &run, const BoxPlaces &places,
+                                DefaultButton defaultButton, QWidget *parent)
+    : QuestionScreen(run, indicatorLefts, defaultButton, QuestionLines::Wrapped, parent)
 {
     QWidget *previous = questionBox();
     for (std::size_t i = 0; i < Check.size(); ++i) {
@@ -40,7 +40,7 @@ ChoiceScreen<Box>::ChoiceScreen(const BoxPlaces &places, DefaultButton defaultBu
 
 template <class Box> void ChoiceScreen<Box>::prepareAnswerControls()
 {
-    const BoxCaptions captions = drawShownOptions(shownCorrect);
+    const BoxCaptions &captions = run.question().boxCaptions;
     for (std::size_t i = 0; i < maxShownCount; ++i)
         showOption(*Check[i], captions[i + 1]);
     for (Box *box : Check)
@@ -50,7 +50,7 @@ template <class Box> void ChoiceScreen<Box>::prepareAnswerControls()
 
 template <class Box> void ChoiceScreen<Box>::placeNoneOption()
 {
-    const qint16 shownCount = Module1::runState.shownCount;
+    const qint16 shownCount = run.state().shownCount;
     if (!isLaidOutCount(shownCount))
         return;
     const auto noneBox = static_cast<std::size_t>(shownCount);
@@ -63,12 +63,12 @@ template <class Box> void ChoiceScreen<Box>::placeNoneOption()
         Check[noneBox]->show();
 }
 
-template <class Box> bool ChoiceScreen<Box>::judgeAnswer()
+template <class Box> Module1::Answer ChoiceScreen<Box>::givenAnswer() const
 {
     BoxChecks checked{};
     for (std::size_t number = 1; number < checked.size(); ++number)
         checked[number] = box(number)->isChecked();
-    return judgeChoiceAnswer(checked, shownCorrect);
+    return checked;
 }
 
 template <class Box> void ChoiceScreen<Box>::resetAnswerControls()

@@ -24,27 +24,27 @@ public:
     };
 
 protected:
-    ChoiceScreen(const BoxPlaces &places, DefaultButton defaultButton, QWidget *parent = nullptr);
+    ChoiceScreen(Module1::Run &run, const BoxPlaces &places, DefaultButton defaultButton,
+                 QWidget *parent = nullptr);
 
     // Option box number (1 to 6), as the screens name them: Check1 is box(1).
     Box *box(std::size_t number) const { return Check[number - 1]; }
 
-    // The screen's part of a preparation: the option draw, each drawn option onto its box, all
-    // boxes unticked, noneOptionText after the last drawn option.
+    // The screen's part of a preparation: each option the run drew onto its box, all boxes
+    // unticked, noneOptionText after the last drawn option.
     void prepareAnswerControls() final;
     // The question, so that neither Space nor a second press lands on "Відповісти" at once.
     QWidget *answerFocus() final { return questionBox(); }
     // Puts a drawn option (text or picture id) onto a box, or clears the box for "".
     virtual void showOption(Box &box, const QString &option) = 0;
 
-    bool judgeAnswer() final;
+    Module1::Answer givenAnswer() const final;
     void resetAnswerControls() final;
 
 private:
     void placeNoneOption();
 
     std::array<Box *, 6> Check{};
-    ShownCorrect shownCorrect{};
 };
 
 extern template class ChoiceScreen<WrappingCheckBox>;

@@ -1,15 +1,16 @@
 #include "screens/numeric_screen.h"
 
 #include "engine/answer_rules.h"
+#include "engine/module1.h"
 #include "platform/widgets/answer_box.h"
 #include "platform/widgets/fonts.h"
 #include "platform/widgets/twips.h"
 
 #include <QLabel>
 
-NumericScreen::NumericScreen(const std::array<int, 5> &designedShapeLefts,
+NumericScreen::NumericScreen(Module1::Run &run, const std::array<int, 5> &designedShapeLefts,
                              QuestionLines questionLines, QWidget *parent)
-    : QuestionScreen(designedShapeLefts, DefaultButton::Command1, questionLines, parent)
+    : QuestionScreen(run, designedShapeLefts, DefaultButton::Command1, questionLines, parent)
 {
     // Made after the buttons, so that Tab runs Text2, Text1, Command1, Command2 round the
     // chain; the box of a wrapped Text1 is compound and trips up setTabOrder.
@@ -37,9 +38,9 @@ QWidget *NumericScreen::answerFocus()
     return Text2;
 }
 
-bool NumericScreen::judgeAnswer()
+Module1::Answer NumericScreen::givenAnswer() const
 {
-    return judgeNumericAnswer(Text2->text());
+    return Text2->text();
 }
 
 void NumericScreen::resetAnswerControls()

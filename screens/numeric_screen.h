@@ -12,15 +12,15 @@ class NumericScreen : public QuestionScreen
     Q_OBJECT
 
 protected:
-    NumericScreen(const std::array<int, 5> &designedShapeLefts, QuestionLines questionLines,
-                  QWidget *parent = nullptr);
+    NumericScreen(Module1::Run &run, const std::array<int, 5> &designedShapeLefts,
+                  QuestionLines questionLines, QWidget *parent = nullptr);
 
     // The label beside the answer box that shows the unit.
     QLabel *addUnitLabel(const QString &name);
 
     // The caret goes into the answer box, so the pupil can type at once.
     QWidget *answerFocus() final;
-    bool judgeAnswer() final;
+    Module1::Answer givenAnswer() const final;
     void resetAnswerControls() final;
 
     AnswerBox *Text2 = nullptr;

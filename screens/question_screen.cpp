@@ -1,12 +1,11 @@
 #include "screens/question_screen.h"
 
 #include "engine/module1.h"
-#include "engine/run_rules.h"
+#include "platform/access/screen_reader.h"
 #include "platform/widgets/circle_shape.h"
 #include "platform/widgets/controls.h"
 #include "platform/widgets/fonts.h"
 #include "platform/widgets/palette.h"
-#include "platform/access/screen_reader.h"
 #include "platform/widgets/twips.h"
 
 #include <QLabel>
@@ -27,10 +26,10 @@ QString attemptsLeftName(int left)
 
 } // namespace
 
-QuestionScreen::QuestionScreen(const std::array<int, 5> &designedShapeLefts,
+QuestionScreen::QuestionScreen(Module1::Run &run, const std::array<int, 5> &designedShapeLefts,
                                DefaultButton defaultButton, QuestionLines questionLines,
                                QWidget *parent)
-    : ScreenFrame(parent)
+    : ScreenFrame(run, parent)
 {
     // Made first, so that the question comes first in the focus chain that Qt builds in the
     // order of creation.
@@ -79,20 +78,20 @@ QuestionScreen::QuestionScreen(const std::array<int, 5> &designedShapeLefts,
 
 void QuestionScreen::prepare()
 {
-    const RunState &run = Module1::runState;
+    const RunState &state = run.state();
     drawAttemptIndicator();
-    showQuestion(run.questionText);
+    showQuestion(state.questionText);
     prepareAnswerControls();
     Command2->setEnabled(false);
     // What a sighted pupil reads first: the question, then the circles.
-    announceOnArrival(this, run.questionText + u'\n' + attemptsLeftName(run.attemptsLeft));
+    announceOnArrival(this, state.questionText + u'\n' + attemptsLeftName(state.attemptsLeft));
     if (QWidget *focus = answerFocus())
         focus->setFocus(Qt::OtherFocusReason);
 }
 
 void QuestionScreen::drawAttemptIndicator()
 {
-    const RunState &run = Module1::runState;
+    const RunState &state = run.state();
     for (std::size_t i = 0; i < Shape.size(); ++i) {
         Shape[i]->setGeometry(twipsRect(indicatorLefts[i], shapeTop, shapeSide, shapeSide));
         Shape[i]->setColor(ScreenColour::attemptLeft);
@@ -105,10 +104,10 @@ void QuestionScreen::drawAttemptIndicator()
         for (int i = kept; i < 5; ++i)
             Shape[i]->setColor(color);
     };
-    paintFromRight(run.attemptsLeft, ScreenColour::attemptLost);
-    paintFromRight(run.attemptsTotal, palette().color(QPalette::Button));
+    paintFromRight(state.attemptsLeft, ScreenColour::attemptLost);
+    paintFromRight(state.attemptsTotal, palette().color(QPalette::Button));
     for (CircleShape *circle : Shape)
-        circle->setAccessibleName(attemptsLeftName(run.attemptsLeft));
+        circle->setAccessibleName(attemptsLeftName(state.attemptsLeft));
 }
 
 QWidget *QuestionScreen::questionBox() const
@@ -126,25 +125,23 @@ void QuestionScreen::showQuestion(const QString &text)
         singleLineQuestion->setText(text);
 }
 
-void QuestionScreen::applyAnswerOutcome(bool correct)
+void QuestionScreen::showVerdict(bool correct)
 {
-    // The verdict shows before the run moves on, and so before a lost test brings up Stp.
     QPalette verdict = Label1->palette();
     verdict.setColor(QPalette::WindowText,
                      correct ? ScreenColour::verdictCorrect : ScreenColour::verdictWrong);
     Label1->setPalette(verdict);
     Label1->setText(correct ? QStringLiteral("Правильно") : QStringLiteral("Помилка"));
-    Module1::recordAnswer(correct);
-    Command1->setEnabled(false);
-    Command2->setEnabled(true);
-    announceInWindow(this, Label1->text());
 }
 
 void QuestionScreen::onCommand1Clicked()
 {
-    if (!Module1::acceptsAnswers())
+    if (run.answer(givenAnswer()) == Module1::AnswerOutcome::NotTaken)
         return;
-    applyAnswerOutcome(judgeAnswer());
+    // After the run has moved on: on a lost test this screen is hidden by now.
+    Command1->setEnabled(false);
+    Command2->setEnabled(true);
+    announceInWindow(this, Label1->text());
 }
 
 void QuestionScreen::onCommand2Clicked()
@@ -152,7 +149,6 @@ void QuestionScreen::onCommand2Clicked()
     withdrawAnnouncement(this);
     Label1->setText(QStringLiteral(" "));
     resetAnswerControls();
-    Module1::advanceScript();
-    Module1::showCurrentScreen();
+    run.next();
     Command1->setEnabled(true);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/module1.h"
 #include "screens/screen_frame.h"
 
 #include <array>
@@ -24,17 +25,19 @@ public:
     // The body of every question screen's prepare procedure: the circles first, the question,
     // the screen's own part, "Далі" off last, then the focus where the pupil answers.
     void prepare() final;
+    // The screen's part of what follows every verdict, before the run moves on: the verdict in
+    // Label1, blue or red.
+    void showVerdict(bool correct);
 
 protected:
     enum class DefaultButton { Command1, None };
     enum class QuestionLines { Wrapped, Single };
 
     // designedShapeLefts: where the circles stand (in twips) until the first preparation.
-    QuestionScreen(const std::array<int, 5> &designedShapeLefts, DefaultButton defaultButton,
-                   QuestionLines questionLines, QWidget *parent = nullptr);
+    QuestionScreen(Module1::Run &run, const std::array<int, 5> &designedShapeLefts,
+                   DefaultButton defaultButton, QuestionLines questionLines,
+                   QWidget *parent = nullptr);
 
-    // What follows every verdict.
-    void applyAnswerOutcome(bool correct);
     // Text1.
     QWidget *questionBox() const;
 
@@ -42,8 +45,8 @@ protected:
     virtual void prepareAnswerControls() = 0;
     // Where the keyboard focus goes when a preparation ends; nullptr leaves it to the dialog.
     virtual QWidget *answerFocus() { return nullptr; }
-    // The screen's own verdict on the pupil's answer.
-    virtual bool judgeAnswer() = 0;
+    // The pupil's answer as it stands: the ticked boxes or the typed text.
+    virtual Module1::Answer givenAnswer() const = 0;
     // Step 2 of "Далі": make the answer controls ready for the next preparation.
     virtual void resetAnswerControls() = 0;
 

@@ -8,9 +8,10 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 
-ScreenFrame::ScreenFrame(QWidget *parent)
+ScreenFrame::ScreenFrame(Module1::Run &run, QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                          Qt::WindowCloseButtonHint)
+                          Qt::WindowCloseButtonHint),
+      run(run)
 {
     setWindowTitle(QStringLiteral("ORVEL TEST"));
     setFixedSize(clientSize);
@@ -48,9 +49,9 @@ void ScreenFrame::closeEvent(QCloseEvent *event)
     if (closeState)
         return;
     closeState = ScreenState::Closing;
-    Module1::closeAllScreens();
+    run.closeAllScreens();
     closeState = ScreenState::Closed;
     // The outermost handler is the last to finish; the program ends with it.
-    if (Module1::allScreensClosed())
+    if (run.allScreensClosed())
         QCoreApplication::exit(0);
 }

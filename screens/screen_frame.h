@@ -3,30 +3,32 @@
 #include "engine/screen_port.h"
 #include "platform/widgets/twips.h"
 
+namespace Module1 {
+class Run;
+}
+
 #include <QDialog>
 
 #include <optional>
 
-// The common window of every screen, and the screen as the engine sees it: caption, fixed
-// client area, close box only, button-face background, centred with its frame when first
-// shown, kept in reach under any window manager, a frame round the focused control. Any close
-// runs the close handler, which closes all screens and so ends the program.
-class ScreenFrame : public QDialog, public ScreenPort
+// The common window of every screen: caption, fixed client area, close box only, button-face
+// background, centred with its frame when first shown, kept in reach under any window manager,
+// a frame round the focused control. Any close runs the close handler, which asks the run to
+// close all screens and so ends the program. A screen reads the run and passes the pupil's
+// intents on to it; the run reaches the screen through the screen's port (first_use.h).
+class ScreenFrame : public QDialog
 {
     Q_OBJECT
 
 public:
-    explicit ScreenFrame(QWidget *parent = nullptr);
+    explicit ScreenFrame(Module1::Run &run, QWidget *parent = nullptr);
 
     // Every screen's client area, at scale 1.
     static constexpr QSize clientSize = twipsSize(12915, 7620);
 
-    ScreenState state() const override;
+    ScreenState state() const;
     // The screen's prepare procedure (St_1, variant_1, ...); Start has none.
-    void prepare() override {}
-    void show() override { QDialog::show(); }
-    void hide() override { QDialog::hide(); }
-    void close() override { QDialog::close(); }
+    virtual void prepare() {}
 
     // A screen shown again is the active window again.
     void setVisible(bool visible) override;
@@ -37,6 +39,8 @@ public slots:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+
+    Module1::Run &run;
 
 private:
     // Closing while the close handler runs, Closed after it; until then the window tells.

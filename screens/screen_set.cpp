@@ -2,18 +2,18 @@
 
 #include "engine/module1.h"
 
-ScreenSet::ScreenSet()
+ScreenSet::ScreenSet(Module1::Run &run) : run(run)
 {
     startScreen.get();
     for (const ScreenName name : allScreens)
-        Module1::registerScreen(name, &port(name));
+        run.registerScreen(name, &port(name));
 }
 
 ScreenSet::~ScreenSet()
 {
     for (const ScreenName name : allScreens) {
-        if (Module1::screen(name) == &port(name))
-            Module1::registerScreen(name, nullptr);
+        if (run.screen(name) == &port(name))
+            run.registerScreen(name, nullptr);
     }
 }
 

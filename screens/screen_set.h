@@ -14,13 +14,14 @@
 
 #include <array>
 
-// Owns the eight screens for the whole run and registers each with the engine. Start is made
-// with the set: as it loads, it sets up the run. Every other screen is made on its first use,
-// so start-up pays for Start alone. No press made on one screen acts on the next.
+// Owns the eight screens for the whole run and registers the port of each with the run. Start
+// is made with the set: as it loads, it shows what the run grants. Every other screen is made
+// on its first use, so start-up pays for Start alone. No press made on one screen acts on the
+// next.
 class ScreenSet
 {
 public:
-    ScreenSet();
+    explicit ScreenSet(Module1::Run &run);
     ~ScreenSet();
     ScreenSet(const ScreenSet &) = delete;
     ScreenSet &operator=(const ScreenSet &) = delete;
@@ -42,15 +43,16 @@ public:
 private:
     ScreenOnFirstUse &port(ScreenName name);
 
+    Module1::Run &run;
     PressGuard pressGuard;
-    MadeOnFirstUse<Start> startScreen;
-    MadeOnFirstUse<St> stScreen;
-    MadeOnFirstUse<Var_1> var1Screen;
-    MadeOnFirstUse<Var_2> var2Screen;
-    MadeOnFirstUse<Var_2gr> var2grScreen;
-    MadeOnFirstUse<Var_1gr> var1grScreen;
-    MadeOnFirstUse<Var_1gr1> var1gr1Screen;
-    MadeOnFirstUse<Stp> stpScreen;
+    MadeOnFirstUse<Start> startScreen{run};
+    MadeOnFirstUse<St> stScreen{run};
+    MadeOnFirstUse<Var_1> var1Screen{run};
+    MadeOnFirstUse<Var_2> var2Screen{run};
+    MadeOnFirstUse<Var_2gr> var2grScreen{run};
+    MadeOnFirstUse<Var_1gr> var1grScreen{run};
+    MadeOnFirstUse<Var_1gr1> var1gr1Screen{run};
+    MadeOnFirstUse<Stp> stpScreen{run};
     // The screens in the order of ScreenName.
     const std::array<ScreenOnFirstUse *, screenCount> byName{
         &startScreen,  &stScreen,     &var1Screen,    &var2Screen,

@@ -1,6 +1,6 @@
 #include "platform/access/screen_reader.h"
 
-#include "platform/access/news_bridge.h"
+#include "platform/access/announcement_bridge.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -12,8 +12,8 @@
 
 namespace {
 
-// Carries the news of a window: never drawn, never focused, and shown only while it is news,
-// since a screen reader speaks a notification as it is shown.
+// Carries the announcement of a window: never drawn, never focused, and shown only while it
+// is new, since a screen reader speaks a notification as it is shown.
 class Announcement final : public QWidget
 {
     Q_OBJECT
@@ -28,19 +28,19 @@ public:
         window->installEventFilter(this);
     }
 
-    void tell(const QString &news)
+    void tell(const QString &announcement)
     {
         pending.reset();
         hide();
-        setAccessibleName(news);
+        setAccessibleName(announcement);
         show();
-        passOnNews(parentWidget(), news);
+        passOnAnnouncement(parentWidget(), announcement);
     }
 
-    void tellOnArrival(const QString &news)
+    void tellOnArrival(const QString &announcement)
     {
         withdraw();
-        pending = news;
+        pending = announcement;
         tellPendingLater();
     }
 
@@ -60,7 +60,7 @@ protected:
 
 private:
     // After the events in hand, so that a screen reader hears of the focused control first:
-    // presenting the control after the news would cut the news short.
+    // presenting the control after the announcement would cut it short.
     void tellPendingLater()
     {
         QMetaObject::invokeMethod(this, &Announcement::tellPendingIfArrived, Qt::QueuedConnection);
@@ -71,19 +71,19 @@ private:
         const QWidget *window = parentWidget();
         if (!pending || !window->isVisible() || !window->isActiveWindow())
             return;
-        const QString news = *std::exchange(pending, std::nullopt);
-        tell(news);
+        const QString announcement = *std::exchange(pending, std::nullopt);
+        tell(announcement);
     }
 
-    // News waiting for the window to arrive.
+    // An announcement waiting for the window to arrive.
     std::optional<QString> pending;
 };
 
 class AnnouncementAccessible final : public QAccessibleWidget
 {
 public:
-    explicit AnnouncementAccessible(Announcement *news)
-        : QAccessibleWidget(news, QAccessible::Notification)
+    explicit AnnouncementAccessible(Announcement *carrier)
+        : QAccessibleWidget(carrier, QAccessible::Notification)
     {
     }
 };
@@ -92,8 +92,8 @@ QAccessibleInterface *announcementAccessible(const QString &className, QObject *
 {
     if (className != QLatin1String(Announcement::staticMetaObject.className()))
         return nullptr;
-    auto *news = qobject_cast<Announcement *>(object);
-    return news ? new AnnouncementAccessible(news) : nullptr;
+    auto *carrier = qobject_cast<Announcement *>(object);
+    return carrier ? new AnnouncementAccessible(carrier) : nullptr;
 }
 
 Announcement *existingAnnouncement(QWidget *window)
@@ -103,7 +103,8 @@ Announcement *existingAnnouncement(QWidget *window)
 
 Announcement *announcementOf(QWidget *window)
 {
-    // The news carries its notification role through this factory, made with the first news.
+    // The carrier takes its notification role from this factory, made with the first
+    // announcement.
     [[maybe_unused]] static const bool roleGiven = [] {
         QAccessible::installFactory(announcementAccessible);
         return true;
@@ -115,7 +116,7 @@ Announcement *announcementOf(QWidget *window)
 
 } // namespace
 
-void announceInWindow(QWidget *window, const QString &news)
+void announceInWindow(QWidget *window, const QString &announcement)
 {
     if (!QAccessible::isActive())
         return;
@@ -123,13 +124,13 @@ void announceInWindow(QWidget *window, const QString &news)
         withdrawAnnouncement(window);
         return;
     }
-    announcementOf(window)->tell(news);
+    announcementOf(window)->tell(announcement);
 }
 
-void announceOnArrival(QWidget *window, const QString &news)
+void announceOnArrival(QWidget *window, const QString &announcement)
 {
     if (QAccessible::isActive())
-        announcementOf(window)->tellOnArrival(news);
+        announcementOf(window)->tellOnArrival(announcement);
 }
 
 void withdrawAnnouncement(QWidget *window)

@@ -9,13 +9,13 @@
 
 using Log = std::vector<std::string>;
 
-// A screen that records what the engine asks of it. Its close runs a close handler the way
-// every real screen does: it calls closeAllScreens while it is closing.
+// A screen that records what the run asks of it. Its close runs a close handler the way
+// every real screen does: it asks the run to close all screens while it is closing.
 class FakeScreen final : public ScreenPort
 {
 public:
-    FakeScreen(std::string name, Log &log, int &depth, int &deepest)
-        : name(std::move(name)), log(log), depth(depth), deepest(deepest)
+    FakeScreen(std::string name, Module1::Run &run, Log &log, int &depth, int &deepest)
+        : name(std::move(name)), run(run), log(log), depth(depth), deepest(deepest)
     {
     }
 
@@ -41,10 +41,15 @@ public:
         ++closeHandlerRuns;
         current = ScreenState::Closing;
         deepest = std::max(deepest, ++depth);
-        Module1::closeAllScreens();
+        run.closeAllScreens();
         --depth;
         current = ScreenState::Closed;
         log.push_back("closed " + name);
+    }
+
+    void showVerdict(bool correct) override
+    {
+        log.push_back("verdict " + name + (correct ? " correct" : " wrong"));
     }
 
     const std::string name;
@@ -52,25 +57,26 @@ public:
     int closeHandlerRuns = 0;
 
 private:
+    Module1::Run &run;
     Log &log;
     int &depth;
     int &deepest;
 };
 
-// The eight screens as fakes, registered with the engine while this lives; Start is on show.
+// The eight screens as fakes, registered with run while this lives; Start is on show.
 class FakeScreens
 {
 public:
-    FakeScreens()
+    explicit FakeScreens(Module1::Run &run) : registeredWith(run)
     {
         for (ScreenName name : allScreens)
-            Module1::registerScreen(name, &screen(name));
+            run.registerScreen(name, &screen(name));
         screen(ScreenName::Start).current = ScreenState::Shown;
     }
     ~FakeScreens()
     {
         for (ScreenName name : allScreens)
-            Module1::registerScreen(name, nullptr);
+            registeredWith.registerScreen(name, nullptr);
     }
     FakeScreens(const FakeScreens &) = delete;
     FakeScreens &operator=(const FakeScreens &) = delete;
@@ -87,15 +93,23 @@ public:
         return shown;
     }
 
+private:
+    Module1::Run &registeredWith;
+
+public:
     Log log;
     int depth = 0;
     int deepest = 0;
     // In ScreenName order.
     std::array<FakeScreen, screenCount> screens{
-        FakeScreen{"Start", log, depth, deepest},    FakeScreen{"St", log, depth, deepest},
-        FakeScreen{"Var_1", log, depth, deepest},    FakeScreen{"Var_2", log, depth, deepest},
-        FakeScreen{"Var_2gr", log, depth, deepest},  FakeScreen{"Var_1gr", log, depth, deepest},
-        FakeScreen{"Var_1gr1", log, depth, deepest}, FakeScreen{"Stp", log, depth, deepest},
+        FakeScreen{"Start", registeredWith, log, depth, deepest},
+        FakeScreen{"St", registeredWith, log, depth, deepest},
+        FakeScreen{"Var_1", registeredWith, log, depth, deepest},
+        FakeScreen{"Var_2", registeredWith, log, depth, deepest},
+        FakeScreen{"Var_2gr", registeredWith, log, depth, deepest},
+        FakeScreen{"Var_1gr", registeredWith, log, depth, deepest},
+        FakeScreen{"Var_1gr1", registeredWith, log, depth, deepest},
+        FakeScreen{"Stp", registeredWith, log, depth, deepest},
     };
 };
 

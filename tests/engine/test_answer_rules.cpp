@@ -135,10 +135,8 @@ TEST(NumericVerdict, ComparesAs32BitFloatsWithoutTolerance)
     };
     for (const auto &[expected, text, correct] : cases) {
         SCOPED_TRACE(testing::Message() << expected << " <- " << text.toStdString());
-        Module1::runState.expectedAnswer = expected;
-        EXPECT_EQ(judgeNumericAnswer(text), correct);
+        EXPECT_EQ(judgeNumericAnswer(text, expected), correct);
     }
-    Module1::runState = RunState{};
 }
 
 TEST(AnswerKeyFilter, PassesDigitsAndBackspaceTurnsCommaIntoPointAndDropsTheRest)

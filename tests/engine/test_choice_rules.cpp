@@ -11,17 +11,17 @@
 
 namespace {
 
-using Module1::runState;
-
 // A pool whose option p reads "option p" and is correct when p is odd.
-void setPool(qint16 poolSize, qint16 shownCount)
+RunState pool(qint16 poolSize, qint16 shownCount)
 {
+    RunState runState;
     runState.poolSize = poolSize;
     runState.shownCount = shownCount;
     for (std::size_t p = 1; p < optionSlots; ++p) {
         runState.optionTexts[p] = QStringLiteral("option %1").arg(p);
         runState.optionCorrect[p] = p % 2;
     }
+    return runState;
 }
 
 int poolPosition(const QString &caption)
@@ -33,13 +33,13 @@ using OptionDrawTest = EngineTest;
 
 TEST_F(OptionDrawTest, RejectedPicksTakeANewMixAndDraw)
 {
-    setPool(5, 5);
+    const RunState state = pool(5, 5);
     // Picks 1, 1, 1, 2, 2, 5, 3, 4: the repeats are drawn again.
     random.feed({0.0, 0.0, 0.1, 0.2, 0.39, 0.99, 0.5, 0.7});
     ShownCorrect shownCorrect;
     shownCorrect.fill(7);
 
-    const BoxCaptions captions = drawShownOptions(shownCorrect);
+    const BoxCaptions captions = drawShownOptions(state, shownCorrect);
 
     const int expected[] = {1, 2, 5, 3, 4};
     for (std::size_t box = 1; box <= 5; ++box) {
@@ -58,12 +58,12 @@ TEST_F(OptionDrawTest, RejectedPicksTakeANewMixAndDraw)
 
 TEST_F(OptionDrawTest, ASmallerSelectionCanLeaveOutEveryCorrectOption)
 {
-    setPool(9, 3);
+    const RunState state = pool(9, 3);
     // Picks 2, 8 and 4: only the odd options are correct.
     random.feed({0.2, 0.8, 0.4});
     ShownCorrect shownCorrect;
     shownCorrect.fill(1);
-    const BoxCaptions captions = drawShownOptions(shownCorrect);
+    const BoxCaptions captions = drawShownOptions(state, shownCorrect);
     EXPECT_EQ(captions[1], QStringLiteral("option 2"));
     EXPECT_EQ(captions[2], QStringLiteral("option 8"));
     EXPECT_EQ(captions[3], QStringLiteral("option 4"));
@@ -76,10 +76,10 @@ TEST_F(OptionDrawTest, ASmallerSelectionCanLeaveOutEveryCorrectOption)
 
 TEST_F(OptionDrawTest, APoolSmallerThanTheSelectionEndsAfterThePool)
 {
-    setPool(3, 5);
+    const RunState state = pool(3, 5);
     random.feed({0.0, 0.0, 0.5, 0.9});
     ShownCorrect shownCorrect{};
-    const BoxCaptions captions = drawShownOptions(shownCorrect);
+    const BoxCaptions captions = drawShownOptions(state, shownCorrect);
     EXPECT_EQ(captions[3], QStringLiteral("option 3"));
     EXPECT_TRUE(captions[4].isEmpty());
     EXPECT_EQ(random.left(), 0u);
@@ -87,16 +87,15 @@ TEST_F(OptionDrawTest, APoolSmallerThanTheSelectionEndsAfterThePool)
 
 TEST(OptionDrawWithTheBuiltInSource, EveryDrawShowsDistinctPoolOptions)
 {
-    runState = RunState{};
     for (qint16 poolSize = minPoolSize; poolSize <= maxPoolSize; ++poolSize) {
         for (qint16 shownCount = minShownCount; shownCount <= std::min(maxShownCount, poolSize);
              ++shownCount) {
             SCOPED_TRACE(testing::Message() << poolSize << " of " << shownCount);
-            setPool(poolSize, shownCount);
+            const RunState state = pool(poolSize, shownCount);
             std::set<int> everShown;
             for (int round = 0; round < 300; ++round) {
                 ShownCorrect shownCorrect{};
-                const BoxCaptions captions = drawShownOptions(shownCorrect);
+                const BoxCaptions captions = drawShownOptions(state, shownCorrect);
                 std::set<int> shown;
                 for (std::size_t box = 1; box <= static_cast<std::size_t>(shownCount); ++box) {
                     const int p = poolPosition(captions[box]);
@@ -112,7 +111,6 @@ TEST(OptionDrawWithTheBuiltInSource, EveryDrawShowsDistinctPoolOptions)
             EXPECT_EQ(everShown.size(), static_cast<std::size_t>(poolSize));
         }
     }
-    runState = RunState{};
 }
 
 struct VerdictCase
@@ -150,10 +148,8 @@ TEST(ChoiceVerdict, CountsOnlyTheBoxesThatShowAnOption)
     };
     for (const VerdictCase &c : cases) {
         SCOPED_TRACE(c.what);
-        runState.shownCount = c.shownCount;
-        EXPECT_EQ(judgeChoiceAnswer(c.checked, c.shownCorrect), c.correct);
+        EXPECT_EQ(judgeChoiceAnswer(c.checked, c.shownCorrect, c.shownCount), c.correct);
     }
-    runState = RunState{};
 }
 
 } // namespace

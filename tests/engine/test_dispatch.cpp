@@ -1,5 +1,6 @@
 #include "engine/module1.h"
 
+#include "engine_test.h"
 #include "fake_screens.h"
 
 #include <gtest/gtest.h>
@@ -8,11 +9,10 @@
 
 namespace {
 
-class DispatchTest : public ::testing::Test, protected FakeScreens
+class DispatchTest : public EngineTest, protected FakeScreens
 {
 protected:
-    void SetUp() override { Module1::runState = RunState{}; }
-    void TearDown() override { Module1::runState = RunState{}; }
+    DispatchTest() : FakeScreens(run) {}
 };
 
 Log prepareHideShow(const std::string &name)
@@ -25,7 +25,7 @@ Log prepareHideShow(const std::string &name)
 
 struct DispatchCase
 {
-    qint16 kind;
+    ScreenKind kind;
     std::string target;
     Log steps;
 };
@@ -43,18 +43,20 @@ TEST_F(DispatchTest, ShowCurrentScreenRunsTheStepsOfTheKindsRowAndLeavesOnlyTheT
         {PictureGrid, "Var_1gr1", prepareHideShow("Var_1gr1")},
         {FinalResult, "Stp", prepareHideShow("Stp")},
     };
+    // The chart's two draws, on both passes of the graph.
+    random.feed({0.5, 0.5, 0.5, 0.5});
     for (const DispatchCase &c : cases) {
         SCOPED_TRACE(c.kind);
         for (FakeScreen &s : screens)
             s.current = ScreenState::Hidden;
         screen(ScreenName::Start).current = ScreenState::Shown;
-        Module1::runState.screenKind = c.kind;
+        runState.screenKind = c.kind;
 
         // From another screen, then again while the target is the one on display.
         for (int pass = 0; pass < 2; ++pass) {
             SCOPED_TRACE(pass);
             log.clear();
-            Module1::showCurrentScreen();
+            run.showCurrentScreen();
             EXPECT_EQ(log, c.steps);
             EXPECT_EQ(shownScreens(), Log{c.target});
         }
@@ -65,8 +67,8 @@ TEST_F(DispatchTest, AnUnknownKindLeavesEveryScreenAlone)
 {
     for (const qint16 kind : {qint16{6}, qint16{9}, qint16{11}, qint16{-1}}) {
         SCOPED_TRACE(kind);
-        Module1::runState.screenKind = kind;
-        Module1::showCurrentScreen();
+        runState.screenKind = static_cast<ScreenKind>(kind);
+        run.showCurrentScreen();
     }
     EXPECT_EQ(log, Log{});
     EXPECT_EQ(shownScreens(), Log{"Start"});
@@ -77,7 +79,7 @@ TEST_F(DispatchTest, AFailedTestHidesTheQuestionAndShowsStpBeforeFillingIt)
     screen(ScreenName::Start).current = ScreenState::Hidden;
     screen(ScreenName::Var_2).current = ScreenState::Shown;
 
-    Module1::showFailedTest();
+    run.showFailedTest();
 
     Log expected = hidesInOrder;
     expected.insert(expected.end(), {"show Stp", "prepare Stp"});
@@ -89,14 +91,14 @@ TEST_F(DispatchTest, HideAllScreensNeverTouchesStp)
 {
     for (FakeScreen &s : screens)
         s.current = ScreenState::Shown;
-    Module1::hideAllScreens();
+    run.hideAllScreens();
     EXPECT_EQ(log, hidesInOrder);
     EXPECT_EQ(shownScreens(), Log{"Stp"});
 }
 
 TEST_F(DispatchTest, CloseAllScreensClosesInOrderAndRunsEachHandlerOnce)
 {
-    Module1::closeAllScreens();
+    run.closeAllScreens();
 
     const Log expected{"close Var_2gr", "close Start",     "close St",       "close Var_1",
                        "close Var_2",   "close Var_1gr",   "close Var_1gr1", "close Stp",
@@ -108,13 +110,13 @@ TEST_F(DispatchTest, CloseAllScreensClosesInOrderAndRunsEachHandlerOnce)
         EXPECT_EQ(s.closeHandlerRuns, 1) << s.name;
         EXPECT_EQ(s.current, ScreenState::Closed) << s.name;
     }
-    EXPECT_TRUE(Module1::allScreensClosed());
+    EXPECT_TRUE(run.allScreensClosed());
 
     // A closed screen is never prepared or shown again.
     log.clear();
-    Module1::runState.screenKind = TextChoice;
-    Module1::showCurrentScreen();
-    Module1::closeAllScreens();
+    runState.screenKind = TextChoice;
+    run.showCurrentScreen();
+    run.closeAllScreens();
     EXPECT_EQ(log, Log{});
 }
 
@@ -128,39 +130,39 @@ TEST_F(DispatchTest, ClosingOneScreenClosesTheRestInOrder)
     EXPECT_EQ(log.back(), "closed Var_1");
     for (const FakeScreen &s : screens)
         EXPECT_EQ(s.closeHandlerRuns, 1) << s.name;
-    EXPECT_TRUE(Module1::allScreensClosed());
+    EXPECT_TRUE(run.allScreensClosed());
 }
 
 TEST_F(DispatchTest, UnregisteredScreensAreSkippedOnClose)
 {
     for (ScreenName name :
          {ScreenName::Var_2gr, ScreenName::Var_1gr, ScreenName::Var_1gr1, ScreenName::Stp})
-        Module1::registerScreen(name, nullptr);
+        run.registerScreen(name, nullptr);
 
-    Module1::closeAllScreens();
+    run.closeAllScreens();
 
     const Log closes(log.begin(), log.begin() + 4);
     EXPECT_EQ(closes, (Log{"close Start", "close St", "close Var_1", "close Var_2"}));
     EXPECT_EQ(log.size(), 8u);
     EXPECT_EQ(screen(ScreenName::Stp).closeHandlerRuns, 0);
     EXPECT_EQ(screen(ScreenName::Stp).current, ScreenState::Hidden);
-    EXPECT_TRUE(Module1::allScreensClosed());
+    EXPECT_TRUE(run.allScreensClosed());
 }
 
 TEST_F(DispatchTest, WithoutRegisteredScreensNothingHappens)
 {
     for (ScreenName name : allScreens)
-        Module1::registerScreen(name, nullptr);
+        run.registerScreen(name, nullptr);
 
-    for (const qint16 kind : {BlockIntro, TextChoice, NumericAnswer, GraphAnswer, PictureList,
-                              PictureGrid, FinalResult}) {
-        Module1::runState.screenKind = kind;
-        Module1::showCurrentScreen();
+    for (const ScreenKind kind : {BlockIntro, TextChoice, NumericAnswer, GraphAnswer, PictureList,
+                                  PictureGrid, FinalResult}) {
+        runState.screenKind = kind;
+        run.showCurrentScreen();
     }
-    Module1::hideAllScreens();
-    Module1::closeAllScreens();
+    run.hideAllScreens();
+    run.closeAllScreens();
     EXPECT_EQ(log, Log{});
-    EXPECT_TRUE(Module1::allScreensClosed());
+    EXPECT_TRUE(run.allScreensClosed());
 }
 
 } // namespace

@@ -1,5 +1,4 @@
 #include "engine/module1.h"
-#include "engine/run_rules.h"
 
 #include "engine_test.h"
 #include "qt_printers.h"
@@ -14,14 +13,12 @@
 
 namespace {
 
-using Module1::runState;
-
 const double justBelowOne = std::nextafter(1.0, 0.0);
 
-void loadAt(qint16 position)
+void loadAt(RunUnderTest &run, qint16 position)
 {
-    runState.scriptPos = position;
-    Module1::advanceScript();
+    run.writableState().scriptPos = position;
+    run.advanceScript();
 }
 
 // A state in which every field holds a value that no entry writes.
@@ -29,7 +26,7 @@ RunState sentinelState(qint16 position)
 {
     RunState state;
     state.scriptPos = position;
-    state.screenKind = 6;
+    state.screenKind = static_cast<ScreenKind>(6);
     state.questionText = QStringLiteral("sentinel question");
     for (std::size_t slot = 0; slot < state.optionTexts.size(); ++slot) {
         state.optionTexts[slot] = QStringLiteral("sentinel %1").arg(slot);
@@ -96,7 +93,7 @@ TEST_F(ScriptTest, ScanStopsAtTheFirstEntryFromScriptPos)
     for (const auto &[start, stop, kind] : cases) {
         SCOPED_TRACE(start);
         random.feed({0.5, 0.5});
-        loadAt(start);
+        loadAt(run, start);
         EXPECT_EQ(runState.scriptPos, stop);
         EXPECT_EQ(runState.screenKind, kind);
         EXPECT_EQ(runState.entryFound, 1);
@@ -109,7 +106,7 @@ TEST_F(ScriptTest, BlockEntriesSetTheBlockNumber)
     for (const auto &[start, block] : blocks) {
         SCOPED_TRACE(start);
         runState.blockNumber = 0;
-        loadAt(start);
+        loadAt(run, start);
         EXPECT_EQ(runState.screenKind, BlockIntro);
         EXPECT_EQ(runState.blockNumber, block);
     }
@@ -121,7 +118,7 @@ TEST_F(ScriptTest, PositionsAboveOneThousandEndTheTestWithoutMovingOrTouchingAny
         SCOPED_TRACE(start);
         const RunState before = sentinelState(start);
         runState = before;
-        Module1::advanceScript();
+        run.advanceScript();
         EXPECT_EQ(runState.screenKind, FinalResult);
         EXPECT_EQ(changedFields(before, runState),
                   (std::set<std::string>{"screenKind", "entryFound"}));
@@ -170,7 +167,7 @@ TEST_F(ScriptTest, AnEntryWritesOnlyTheFieldsOfItsKind)
         const RunState before = sentinelState(position);
         runState = before;
         random.feed({0.5, 0.5});
-        Module1::advanceScript();
+        run.advanceScript();
         EXPECT_EQ(runState.scriptPos, position);
         EXPECT_EQ(changedFields(before, runState), namedFields(position, runState));
     }
@@ -364,7 +361,7 @@ TEST_F(ScriptTest, ChoiceEntriesLoadTheirQuestionsAndPools)
     for (const ExpectedChoice &entry : entries) {
         SCOPED_TRACE(entry.position);
         random.feed({0.0, 0.0}); // entry 50: both first wordings
-        loadAt(entry.position);
+        loadAt(run, entry.position);
         EXPECT_EQ(runState.scriptPos, entry.position);
         EXPECT_EQ(runState.screenKind, entry.kind);
         EXPECT_EQ(runState.poolSize, static_cast<qint16>(entry.pool.size()));
@@ -382,10 +379,10 @@ TEST_F(ScriptTest, ChoiceEntriesLoadTheirQuestionsAndPools)
 TEST_F(ScriptTest, AFaultlessRunVisitsEveryEntryInOrder)
 {
     random.feed({0.5, 0.5, 0.5, 0.5, 0.5, 0.5, 0.5, 0.5, 0.5, 0.5});
-    Module1::beginRun();
+    run.beginRun();
     std::vector<int> visited;
     for (int step = 0; step < 40; ++step) {
-        Module1::advanceScript();
+        run.advanceScript();
         visited.push_back(runState.scriptPos);
         if (runState.screenKind == FinalResult)
             break;
@@ -406,9 +403,9 @@ TEST_F(ScriptTest, AFaultlessRunVisitsEveryEntryInOrder)
 
 TEST_F(ScriptTest, SlotsAboveTheNextPoolKeepEntry82sOptions)
 {
-    loadAt(82);
+    loadAt(run, 82);
     const RunState after82 = runState;
-    loadAt(90);
+    loadAt(run, 90);
     ASSERT_EQ(runState.poolSize, 5);
     for (const std::size_t slot : {6u, 7u}) {
         EXPECT_EQ(runState.optionTexts[slot], after82.optionTexts[slot]);
@@ -454,7 +451,7 @@ TEST_F(ScriptTest, Entry50RoundsHalfToEvenToChooseItsWording)
         SCOPED_TRACE(testing::Message() << c.questionDraw << " " << c.optionDraw);
         random.calls.clear();
         random.feed({c.questionDraw, c.optionDraw});
-        loadAt(50);
+        loadAt(run, 50);
         EXPECT_EQ(runState.questionText, questions[c.firstQuestion ? 0 : 1]);
         EXPECT_EQ(runState.optionTexts[1], options[c.firstOption ? 0 : 1]);
         EXPECT_EQ(runState.optionCorrect[1], 1);
@@ -574,7 +571,7 @@ TEST_F(ScriptTest, NumericEntriesBuildTheirProblemsFromTheDraws)
         random.calls.clear();
         for (const double draw : c.draws)
             random.feed({draw});
-        loadAt(c.position);
+        loadAt(run, c.position);
         EXPECT_EQ(runState.screenKind, NumericAnswer);
         EXPECT_EQ(runState.questionText, c.question);
         EXPECT_EQ(runState.expectedAnswer, c.expectedAnswer);
@@ -586,9 +583,9 @@ TEST_F(ScriptTest, NumericEntriesBuildTheirProblemsFromTheDraws)
 TEST_F(ScriptTest, GraphEntryKeepsTheUnitAndAnswerOfEntry350)
 {
     random.feed({0.3, 0.6});
-    loadAt(350);
+    loadAt(run, 350);
     const float answerOf350 = runState.expectedAnswer;
-    loadAt(360);
+    loadAt(run, 360);
     EXPECT_EQ(runState.screenKind, GraphAnswer);
     EXPECT_EQ(runState.questionText, QStringLiteral("За графіком визначити швидкість."));
     EXPECT_EQ(runState.unitText, QStringLiteral("м/с"));

@@ -3,7 +3,6 @@
 // as typed text.
 
 #include "engine/answer_rules.h"
-#include "engine/module1.h"
 
 #include <QString>
 
@@ -89,9 +88,8 @@ void checkVerdicts(const QString &text, double value)
     for (const float expected :
          {nearest, std::nextafter(nearest, std::numeric_limits<float>::infinity()),
           std::nextafter(nearest, -std::numeric_limits<float>::infinity()), 0.0f}) {
-        Module1::runState.expectedAnswer = expected;
         const bool want = modelJudge(value, expected);
-        if (judgeNumericAnswer(text) != want)
+        if (judgeNumericAnswer(text, expected) != want)
             failVerdict(text, expected, want);
     }
 }

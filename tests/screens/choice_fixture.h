@@ -7,7 +7,6 @@
 #include "screen_test_support.h"
 
 #include "engine/module1.h"
-#include "engine/run_rules.h"
 #include "support/scripted_random.h"
 
 #include <QCheckBox>
@@ -27,27 +26,27 @@ namespace choice_test {
 inline const QString right = QStringLiteral("Правильно");
 inline const QString wrong = QStringLiteral("Помилка");
 
-// Loads the script entry at position into the run state.
-inline void loadEntry(qint16 position)
+// Loads the script entry at position into the state of run.
+inline void loadEntry(RunUnderTest &run, qint16 position)
 {
-    Module1::runState.scriptPos = position;
-    Module1::advanceScript();
+    screen_test::stateOf(run).scriptPos = position;
+    run.advanceScript();
 }
 
 // Loads a pool of options for the screen of kind, as an entry would: correct holds one '0' or
 // '1' per option, and shownCount of them are drawn.
-inline void loadPool(qint16 kind, const QStringList &options, QStringView correct,
-                     qint16 shownCount)
+inline void loadPool(RunUnderTest &run, qint16 kind, const QStringList &options,
+                     QStringView correct, qint16 shownCount)
 {
-    RunState &run = Module1::runState;
-    run.screenKind = kind;
-    run.questionText = QStringLiteral("Питання?");
-    run.poolSize = static_cast<qint16>(options.size());
-    run.shownCount = shownCount;
+    RunState &state = screen_test::stateOf(run);
+    state.screenKind = static_cast<ScreenKind>(kind);
+    state.questionText = QStringLiteral("Питання?");
+    state.poolSize = static_cast<qint16>(options.size());
+    state.shownCount = shownCount;
     for (qsizetype slot = 1; slot <= options.size(); ++slot) {
         const auto at = static_cast<std::size_t>(slot);
-        run.optionTexts[at] = options[slot - 1];
-        run.optionCorrect[at] = correct[slot - 1] == u'1' ? 1 : 0;
+        state.optionTexts[at] = options[slot - 1];
+        state.optionCorrect[at] = correct[slot - 1] == u'1' ? 1 : 0;
     }
 }
 
@@ -98,7 +97,6 @@ protected slots:
     void init()
     {
         ScreenTest::init();
-        Module1::beginRun();
         random.emplace();
     }
     void cleanup()

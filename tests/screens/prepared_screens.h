@@ -8,7 +8,6 @@
 #include "support/scripted_random.h"
 
 #include "engine/module1.h"
-#include "engine/run_rules.h"
 #include "screens/Start.h"
 #include "screens/screen_frame.h"
 #include "screens/screen_set.h"
@@ -26,56 +25,57 @@
 
 namespace prepared {
 
+using Run = RunUnderTest;
+using screen_test::stateOf;
+
 struct ScriptEntry
 {
     qint16 position;
-    qint16 kind;
+    ScreenKind kind;
 };
 
 // Every entry of the question script, found by scanning it as a run does.
 inline std::vector<ScriptEntry> scriptEntries()
 {
-    const RunState saved = Module1::runState;
-    RunState &run = Module1::runState;
+    Run scan{RunState{}};
+    RunState &state = stateOf(scan);
     std::vector<ScriptEntry> entries;
-    run.scriptPos = 0;
     for (;;) {
-        Module1::advanceScript();
-        if (run.screenKind == FinalResult)
+        scan.advanceScript();
+        if (state.screenKind == FinalResult)
             break;
-        entries.push_back({run.scriptPos, run.screenKind});
-        ++run.scriptPos;
+        entries.push_back({state.scriptPos, state.screenKind});
+        ++state.scriptPos;
     }
-    Module1::runState = saved;
     return entries;
 }
 
 // The attempts every prepared state starts from: some lost, so the circles show both colours.
-inline void setAttempts(quint8 left, quint8 total = 5)
+inline void setAttempts(Run &run, quint8 left, quint8 total = 5)
 {
-    Module1::runState.attemptsTotal = total;
-    Module1::runState.attemptsLeft = left;
+    stateOf(run).attemptsTotal = total;
+    stateOf(run).attemptsLeft = left;
 }
 
 // Loads the entry at position; every draw of the load (entry 50's wording, the numbers of a
 // computed problem) is loadDraw. Returns how many draws the load took.
-inline int loadEntry(qint16 position, double loadDraw)
+inline int loadEntry(Run &run, qint16 position, double loadDraw)
 {
     ScriptedRandom draws;
     draws.feed({loadDraw, loadDraw, loadDraw});
-    Module1::runState.scriptPos = position;
-    Module1::advanceScript();
+    stateOf(run).scriptPos = position;
+    run.advanceScript();
     return draws.draws;
 }
 
 // The draws by which a choice screen shows the pool's options first, first + 1, ... in turn,
 // wrapping round the pool.
-inline std::vector<double> optionDraws(int first)
+inline std::vector<double> optionDraws(const Run &run, int first)
 {
-    const RunState &run = Module1::runState;
+    const RunState &state = run.state();
     std::vector<double> draws;
-    for (int i = 0; i < run.shownCount; ++i)
-        draws.push_back(((first + i) % run.poolSize + 0.5) / run.poolSize);
+    for (int i = 0; i < state.shownCount; ++i)
+        draws.push_back(((first + i) % state.poolSize + 0.5) / state.poolSize);
     return draws;
 }
 
@@ -91,15 +91,15 @@ inline ScreenFrame &shownScreen()
 
 // Lets the engine prepare and show the loaded entry's screen (as kind, when given), with draws
 // as the preparation's own.
-inline ScreenFrame &showLoaded(const std::vector<double> &draws,
-                               std::optional<qint16> kind = std::nullopt)
+inline ScreenFrame &showLoaded(Run &run, const std::vector<double> &draws,
+                               std::optional<ScreenKind> kind = std::nullopt)
 {
     ScriptedRandom source;
     for (const double draw : draws)
         source.feed(draw);
     if (kind)
-        Module1::runState.screenKind = *kind;
-    Module1::showCurrentScreen();
+        stateOf(run).screenKind = *kind;
+    run.showCurrentScreen();
     return shownScreen();
 }
 
@@ -113,10 +113,10 @@ inline ScreenFrame &answered(ScreenFrame &screen)
 struct State
 {
     QString name;
-    std::function<ScreenFrame &(ScreenSet &)> bringUp;
+    std::function<ScreenFrame &(Run &, ScreenSet &)> bringUp;
 };
 
-inline QString screenOf(qint16 kind)
+inline QString screenOf(ScreenKind kind)
 {
     switch (kind) {
     case BlockIntro:
@@ -140,13 +140,13 @@ inline QString screenOf(qint16 kind)
 inline std::vector<State> everyState()
 {
     std::vector<State> states;
-    const auto add = [&states](qint16 kind, const QString &detail, auto bringUp) {
+    const auto add = [&states](ScreenKind kind, const QString &detail, auto bringUp) {
         states.push_back({screenOf(kind) + QStringLiteral(", ") + detail,
-                          [bringUp](ScreenSet &) -> ScreenFrame & {
-                              return bringUp();
+                          [bringUp](Run &run, ScreenSet &) -> ScreenFrame & {
+                              return bringUp(run);
                           }});
     };
-    states.push_back({QStringLiteral("Start"), [](ScreenSet &screens) -> ScreenFrame & {
+    states.push_back({QStringLiteral("Start"), [](Run &, ScreenSet &screens) -> ScreenFrame & {
                           screens.start().show();
                           return screens.start();
                       }});
@@ -156,43 +156,44 @@ inline std::vector<State> everyState()
     for (const ScriptEntry entry : scriptEntries()) {
         const qint16 at = entry.position;
         // The chart screen shows the unit of the problem before it, as in a run.
-        const auto load = [at, before](qint16 kind, double loadDraw) {
+        const auto load = [at, before](Run &run, ScreenKind kind, double loadDraw) {
             if (kind == GraphAnswer)
-                loadEntry(before, 0);
-            return loadEntry(at, loadDraw);
+                loadEntry(run, before, 0);
+            return loadEntry(run, at, loadDraw);
         };
         // The list screen shows the grid entries' pictures too, as kind 4.
-        std::vector<qint16> kinds{entry.kind};
+        std::vector<ScreenKind> kinds{entry.kind};
         if (entry.kind == PictureGrid)
             kinds.push_back(PictureList);
-        for (const qint16 kind : kinds) {
+        for (const ScreenKind kind : kinds) {
             const QString where = QStringLiteral("entry %1").arg(at);
             switch (kind) {
             case BlockIntro:
-                add(kind, where, [at]() -> ScreenFrame & {
-                    setAttempts(4);
-                    loadEntry(at, 0);
-                    return showLoaded({});
+                add(kind, where, [at](Run &run) -> ScreenFrame & {
+                    setAttempts(run, 4);
+                    loadEntry(run, at, 0);
+                    return showLoaded(run, {});
                 });
                 break;
             case TextChoice:
             case PictureList:
             case PictureGrid: {
                 // Both ends of the draws for an entry whose load draws its wording.
+                Run probe{RunState{}};
                 const std::vector<double> loadDraws =
-                    loadEntry(at, 0) > 0 ? std::vector{0.0, 0.99} : std::vector{0.0};
-                const int poolSize = Module1::runState.poolSize;
-                const int shownCount = Module1::runState.shownCount;
+                    loadEntry(probe, at, 0) > 0 ? std::vector{0.0, 0.99} : std::vector{0.0};
+                const int poolSize = probe.state().poolSize;
+                const int shownCount = probe.state().shownCount;
                 for (int first = 0; first < poolSize; first += shownCount) {
                     for (const double loadDraw : loadDraws) {
                         add(kind,
                             where + QStringLiteral(", options from %1, load draw %2")
                                         .arg(first + 1)
                                         .arg(loadDraw),
-                            [at, kind, first, loadDraw]() -> ScreenFrame & {
-                                setAttempts(3);
-                                loadEntry(at, loadDraw);
-                                return showLoaded(optionDraws(first), kind);
+                            [at, kind, first, loadDraw](Run &run) -> ScreenFrame & {
+                                setAttempts(run, 3);
+                                loadEntry(run, at, loadDraw);
+                                return showLoaded(run, optionDraws(run, first), kind);
                             });
                     }
                 }
@@ -202,10 +203,10 @@ inline std::vector<State> everyState()
                 // The lowest and the highest draws give the shortest and the longest numbers.
                 for (const double loadDraw : {0.0, 0.99}) {
                     add(kind, where + QStringLiteral(", load draw %1").arg(loadDraw),
-                        [at, loadDraw]() -> ScreenFrame & {
-                            setAttempts(3);
-                            loadEntry(at, loadDraw);
-                            return showLoaded({});
+                        [at, loadDraw](Run &run) -> ScreenFrame & {
+                            setAttempts(run, 3);
+                            loadEntry(run, at, loadDraw);
+                            return showLoaded(run, {});
                         });
                 }
                 break;
@@ -213,10 +214,10 @@ inline std::vector<State> everyState()
                 // The small scale at the lowest speed, the large one at the highest.
                 for (const double chartDraw : {0.0, 0.9}) {
                     add(kind, where + QStringLiteral(", chart draw %1").arg(chartDraw),
-                        [load, chartDraw]() -> ScreenFrame & {
-                            setAttempts(3);
-                            load(GraphAnswer, 0);
-                            return showLoaded({chartDraw, chartDraw});
+                        [load, chartDraw](Run &run) -> ScreenFrame & {
+                            setAttempts(run, 3);
+                            load(run, GraphAnswer, 0);
+                            return showLoaded(run, {chartDraw, chartDraw});
                         });
                 }
                 break;
@@ -227,28 +228,29 @@ inline std::vector<State> everyState()
             const auto slot = static_cast<std::size_t>(kind);
             if (kind != BlockIntro && slot < answeredAdded.size() && !answeredAdded[slot]) {
                 answeredAdded[slot] = true;
-                add(kind, where + QStringLiteral(", answered"), [load, kind]() -> ScreenFrame & {
-                    setAttempts(3);
-                    load(kind, 0);
-                    const std::vector<double> draws = kind == NumericAnswer || kind == GraphAnswer
-                                                          ? std::vector{0.5, 0.5}
-                                                          : optionDraws(0);
-                    return answered(showLoaded(draws, kind));
-                });
+                add(kind, where + QStringLiteral(", answered"),
+                    [load, kind](Run &run) -> ScreenFrame & {
+                        setAttempts(run, 3);
+                        load(run, kind, 0);
+                        const std::vector<double> draws =
+                            kind == NumericAnswer || kind == GraphAnswer ? std::vector{0.5, 0.5}
+                                                                         : optionDraws(run, 0);
+                        return answered(showLoaded(run, draws, kind));
+                    });
             }
         }
         before = at;
     }
 
-    add(FinalResult, QStringLiteral("passed"), []() -> ScreenFrame & {
-        setAttempts(3);
-        loadEntry(1001, 0);
-        return showLoaded({});
+    add(FinalResult, QStringLiteral("passed"), [](Run &run) -> ScreenFrame & {
+        setAttempts(run, 3);
+        loadEntry(run, 1001, 0);
+        return showLoaded(run, {});
     });
-    add(FinalResult, QStringLiteral("failed"), []() -> ScreenFrame & {
-        setAttempts(0);
-        loadEntry(1001, 0);
-        return showLoaded({});
+    add(FinalResult, QStringLiteral("failed"), [](Run &run) -> ScreenFrame & {
+        setAttempts(run, 0);
+        loadEntry(run, 1001, 0);
+        return showLoaded(run, {});
     });
     return states;
 }
@@ -265,10 +267,10 @@ inline void addStateRows(QStringView prefix = {})
     }
 }
 
-// The state of a row of addStateRows(), brought up on screens.
-inline ScreenFrame &bringUpState(int state, ScreenSet &screens)
+// The state of a row of addStateRows(), brought up on the screens of run.
+inline ScreenFrame &bringUpState(int state, Run &run, ScreenSet &screens)
 {
-    return everyState()[std::size_t(state)].bringUp(screens);
+    return everyState()[std::size_t(state)].bringUp(run, screens);
 }
 
 // A data table of the chart's two ends, the small scale at the lowest speed and the large one
@@ -281,11 +283,11 @@ inline void addChartDrawRows()
 }
 
 // The script's graph entry on show, its chart drawn with both draws chartDraw.
-inline ScreenFrame &showChart(double chartDraw)
+inline ScreenFrame &showChart(Run &run, double chartDraw)
 {
-    Module1::beginRun();
-    loadEntry(360, 0);
-    return showLoaded({chartDraw, chartDraw});
+    run.beginRun();
+    loadEntry(run, 360, 0);
+    return showLoaded(run, {chartDraw, chartDraw});
 }
 
 } // namespace prepared

@@ -7,6 +7,7 @@
 #include "engine/module1.h"
 #include "screens/screen_frame.h"
 #include "screens/screen_set.h"
+#include "support/run_under_test.h"
 #include "support/scripted_random.h"
 
 #include <QAnyStringView>
@@ -25,26 +26,35 @@
 
 namespace screen_test {
 
+// The state of run, for a test to put the run where it needs it.
+inline RunState &stateOf(RunUnderTest &run)
+{
+    return run.writableState();
+}
+
 // Base of a screen test: Qt Test finds these slots through the meta-object and runs them
-// around every test function of the derived class, so each starts from a fresh run state and
+// around every test function of the derived class, so each starts from a run of its own and
 // screens no earlier test has touched. A test needing more redeclares init() and calls this.
 class ScreenTest : public QObject
 {
     Q_OBJECT
 
 protected:
+    std::unique_ptr<RunUnderTest> run;
     std::unique_ptr<ScreenSet> screens;
+
+    RunState &state() { return stateOf(*run); }
 
 protected slots:
     void init()
     {
-        Module1::runState = RunState{};
-        screens = std::make_unique<ScreenSet>();
+        run = std::make_unique<RunUnderTest>();
+        screens = std::make_unique<ScreenSet>(*run);
     }
     void cleanup()
     {
         screens.reset();
-        Module1::runState = RunState{};
+        run.reset();
     }
 };
 

@@ -105,23 +105,23 @@ QList<QWidget *> focusableControls(QWidget &screen)
 
 // A question of entry as its kind of screen shows it, with the pool's options in slot order;
 // answered (wrongly, with nothing ticked or typed) when asked.
-ScreenFrame &question(qint16 entry, qint16 kind, bool answer = false)
+ScreenFrame &question(RunUnderTest &run, qint16 entry, ScreenKind kind, bool answer = false)
 {
-    prepared::setAttempts(3);
+    prepared::setAttempts(run, 3);
     if (kind == GraphAnswer)
-        prepared::loadEntry(350, 0);
-    prepared::loadEntry(entry, 0);
+        prepared::loadEntry(run, 350, 0);
+    prepared::loadEntry(run, entry, 0);
     const std::vector<double> draws = kind == NumericAnswer || kind == GraphAnswer
                                           ? std::vector{0.5, 0.5}
-                                          : prepared::optionDraws(0);
-    ScreenFrame &screen = prepared::showLoaded(draws, kind);
+                                          : prepared::optionDraws(run, 0);
+    ScreenFrame &screen = prepared::showLoaded(run, draws, kind);
     return answer ? prepared::answered(screen) : screen;
 }
 
 struct TabCase
 {
     const char *name;
-    std::function<ScreenFrame &(ScreenSet &)> bringUp;
+    std::function<ScreenFrame &(RunUnderTest &, ScreenSet &)> bringUp;
     QStringList order;
 };
 
@@ -131,22 +131,22 @@ const QStringList threeOptions = fiveOptions.mid(0, 5);
 
 std::vector<TabCase> tabCases()
 {
-    const auto on = [](qint16 entry, qint16 kind, bool answer = false) {
-        return [=](ScreenSet &) -> ScreenFrame & {
-            return question(entry, kind, answer);
+    const auto on = [](qint16 entry, ScreenKind kind, bool answer = false) {
+        return [=](RunUnderTest &run, ScreenSet &) -> ScreenFrame & {
+            return question(run, entry, kind, answer);
         };
     };
     return {
         {"Start",
-         [](ScreenSet &screens) -> ScreenFrame & {
+         [](RunUnderTest &, ScreenSet &screens) -> ScreenFrame & {
              screens.start().show();
              return screens.start();
          },
          {"Command1"}},
         {"St",
-         [](ScreenSet &) -> ScreenFrame & {
-             prepared::loadEntry(200, 0);
-             return prepared::showLoaded({});
+         [](RunUnderTest &run, ScreenSet &) -> ScreenFrame & {
+             prepared::loadEntry(run, 200, 0);
+             return prepared::showLoaded(run, {});
          },
          {"Command1"}},
         {"Var_1, five options", on(50, TextChoice), fiveOptions + QStringList{"Command1"}},
@@ -167,9 +167,9 @@ std::vector<TabCase> tabCases()
          on(360, GraphAnswer, true),
          {"Text2", "Text1", "Command2", "Picture1"}},
         {"Stp",
-         [](ScreenSet &) -> ScreenFrame & {
-             prepared::loadEntry(1001, 0);
-             return prepared::showLoaded({});
+         [](RunUnderTest &run, ScreenSet &) -> ScreenFrame & {
+             prepared::loadEntry(run, 1001, 0);
+             return prepared::showLoaded(run, {});
          },
          {"Command1"}},
     };
@@ -237,7 +237,7 @@ private slots:
     void everyControlIsNamed()
     {
         QFETCH(int, state);
-        QWidget &screen = prepared::bringUpState(state, *screens);
+        QWidget &screen = prepared::bringUpState(state, *run, *screens);
         QVERIFY(screen.isVisible());
 
         const QList<QWidget *> controls = visibleControls(screen);
@@ -263,9 +263,9 @@ private slots:
     void questionIsReadWithItsBox()
     {
         QFETCH(int, state);
-        QWidget &screen = prepared::bringUpState(state, *screens);
+        QWidget &screen = prepared::bringUpState(state, *run, *screens);
         auto *question = screen_test::control<QWidget>(screen, "Text1");
-        const QString asked = Module1::runState.questionText;
+        const QString asked = run->state().questionText;
         QVERIFY(!asked.trimmed().isEmpty());
         QCOMPARE(accessibleText(question, QAccessible::Name), QStringLiteral("Питання"));
         QCOMPARE(accessibleText(question, QAccessible::Value), asked);
@@ -278,7 +278,7 @@ private slots:
     {
         QFETCH(int, row);
         const TabCase tabCase = tabCases()[std::size_t(row)];
-        ScreenFrame &screen = tabCase.bringUp(*screens);
+        ScreenFrame &screen = tabCase.bringUp(*run, *screens);
         QVERIFY(activated(screen));
         screen_test::control<QWidget>(screen, tabCase.order.back())->setFocus(Qt::TabFocusReason);
         QStringList reached;
@@ -298,7 +298,7 @@ private slots:
     void controlsReportWhereAClickActs()
     {
         QFETCH(int, state);
-        QWidget &screen = prepared::bringUpState(state, *screens);
+        QWidget &screen = prepared::bringUpState(state, *run, *screens);
         for (QWidget *control : focusableControls(screen)) {
             QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(control);
             QVERIFY(accessible);
@@ -347,10 +347,11 @@ private slots:
         QFETCH(QString, scale);
         QFETCH(QString, end);
         // A first chart on the other scale and speed, then the one of the row.
-        auto &screen = static_cast<Var_2gr &>(prepared::showChart(r1 < 0.5 ? 0.9 : 0.0));
+        auto &screen = static_cast<Var_2gr &>(prepared::showChart(*run, r1 < 0.5 ? 0.9 : 0.0));
         {
             ScriptedRandom random;
             random.feed({r1, r2});
+            run->drawGraphProblem();
             screen.variant_2gr();
         }
         auto *chart = screen_test::control<PictureBox>(screen, "Picture1");
@@ -363,7 +364,7 @@ private slots:
                      QStringLiteral(". Червона лінія починається в початку координат і "
                                     "закінчується в точці: ") +
                      end + QStringLiteral("."));
-        QCOMPARE(Module1::runState.expectedAnswer, float(((int(5 * r2) + 1) * 2)));
+        QCOMPARE(state().expectedAnswer, float(((int(5 * r2) + 1) * 2)));
     }
 
     // Focus shows as a dark frame round the whole focused control, and only there; a picture
@@ -373,7 +374,7 @@ private slots:
     {
         QFETCH(int, row);
         const TabCase tabCase = tabCases()[std::size_t(row)];
-        ScreenFrame &screen = tabCase.bringUp(*screens);
+        ScreenFrame &screen = tabCase.bringUp(*run, *screens);
         QVERIFY(activated(screen));
         const QList<QWidget *> controls = focusableControls(screen);
         for (QWidget *focused : controls) {
@@ -419,9 +420,9 @@ private slots:
         QFETCH(int, left);
         QFETCH(int, total);
         QFETCH(QByteArray, name);
-        prepared::setAttempts(quint8(left), quint8(total));
-        prepared::loadEntry(310, 0);
-        QWidget &screen = prepared::showLoaded({});
+        prepared::setAttempts(*run, quint8(left), quint8(total));
+        prepared::loadEntry(*run, 310, 0);
+        QWidget &screen = prepared::showLoaded(*run, {});
         const QList<CircleShape *> circles = screen.findChildren<CircleShape *>();
         QCOMPARE(circles.size(), 5);
         for (CircleShape *circle : circles)

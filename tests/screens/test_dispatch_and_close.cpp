@@ -3,7 +3,6 @@
 #include "screen_test_support.h"
 
 #include "engine/module1.h"
-#include "engine/run_rules.h"
 #include "screens/St.h"
 #include "screens/Start.h"
 #include "screens/Stp.h"
@@ -83,7 +82,7 @@ private slots:
         // The set hands out, and the engine knows, the screen of that name.
         ScreenFrame &screen = screens->screen(name);
         QCOMPARE(screen.objectName(), objectName);
-        const auto *port = dynamic_cast<const ScreenOnFirstUse *>(Module1::screen(name));
+        const auto *port = dynamic_cast<const ScreenOnFirstUse *>(run->screen(name));
         QVERIFY(port);
         QCOMPARE(port->made(), &screen);
         QCOMPARE(screen.windowTitle(), QStringLiteral("ORVEL TEST"));
@@ -132,7 +131,7 @@ private slots:
         screens->start().show();
         QCOMPARE(names(madeScreens(*screens)), QStringLiteral("Start"));
         for (const ScreenName name : allScreens) {
-            const ScreenPort *port = Module1::screen(name);
+            const ScreenPort *port = run->screen(name);
             QVERIFY(port);
             QCOMPARE(port->state(),
                      name == ScreenName::Start ? ScreenState::Shown : ScreenState::Hidden);
@@ -171,13 +170,13 @@ private slots:
             Step{1001, -1, "Stp"},
             Step{1001, -1, "Stp"},
         };
-        Module1::beginRun();
+        run->beginRun();
         for (const Step &step : steps) {
-            Module1::runState.scriptPos = step.entry;
-            Module1::advanceScript();
+            state().scriptPos = step.entry;
+            run->advanceScript();
             if (step.kindOverride >= 0)
-                Module1::runState.screenKind = step.kindOverride;
-            Module1::showCurrentScreen();
+                state().screenKind = static_cast<ScreenKind>(step.kindOverride);
+            run->showCurrentScreen();
             QVERIFY2(visibleScreens() == QStringList{step.visible},
                      qPrintable(QStringLiteral("entry %1: %2 visible")
                                     .arg(step.entry)
@@ -190,9 +189,9 @@ private slots:
                 qPrintable(QStringLiteral("entry %1: %2 made").arg(step.entry).arg(names(made))));
         }
         // A kind outside the list leaves the screen on display, and hideAllScreens keeps Stp.
-        Module1::runState.screenKind = 6;
-        Module1::showCurrentScreen();
-        Module1::hideAllScreens();
+        state().screenKind = static_cast<ScreenKind>(6);
+        run->showCurrentScreen();
+        run->hideAllScreens();
         QCOMPARE(visibleScreens(), QStringList{"Stp"});
     }
 
@@ -217,16 +216,16 @@ private slots:
         QFETCH(QString, screen);
         QFETCH(bool, enterAnswers);
 
-        Module1::beginRun();
+        run->beginRun();
         for (int arrival = 0; arrival < 2; ++arrival) {
             // The second time round, the question is asked again after a wrong answer.
             if (arrival > 0)
-                Module1::recordAnswer(false);
-            Module1::runState.scriptPos = entry;
-            Module1::advanceScript();
+                run->applyAnswerOutcome(false);
+            state().scriptPos = entry;
+            run->advanceScript();
             if (kindOverride >= 0)
-                Module1::runState.screenKind = kindOverride;
-            Module1::showCurrentScreen();
+                state().screenKind = static_cast<ScreenKind>(kindOverride);
+            run->showCurrentScreen();
             ScreenFrame &shown = screens->screen(kindOverride == PictureList ? ScreenName::Var_1gr
                                                  : entry == 55               ? ScreenName::Var_1
                                                                : ScreenName::Var_1gr1);
@@ -280,9 +279,9 @@ private slots:
             screens->var2();
         }
         if (stage == QLatin1String("final")) {
-            Module1::runState.scriptPos = 1001;
-            Module1::advanceScript();
-            Module1::showCurrentScreen();
+            state().scriptPos = 1001;
+            run->advanceScript();
+            run->showCurrentScreen();
             visible = &screens->stp();
             QVERIFY(control<QTimer>(*visible, "Timer1")->isActive());
         }
@@ -303,13 +302,13 @@ private slots:
         });
 
         QCOMPARE(status, 0);
-        QVERIFY(Module1::allScreensClosed());
+        QVERIFY(run->allScreensClosed());
         QVERIFY(visibleScreens().isEmpty());
         QVERIFY2(watch.shown.isEmpty(), qPrintable(watch.shown.join(u',')));
         // A screen never made is closed through its port and stays unmade.
         QCOMPARE(names(madeScreens(*screens)), names(madeBefore));
         for (const ScreenName name : allScreens)
-            QCOMPARE(Module1::screen(name)->state(), ScreenState::Closed);
+            QCOMPARE(run->screen(name)->state(), ScreenState::Closed);
         for (const ScreenFrame *screen : madeBefore)
             QVERIFY2(watch.closes(screen) == 1, qPrintable(screen->objectName()));
         if (const ScreenFrame *stp = screens->made(ScreenName::Stp))

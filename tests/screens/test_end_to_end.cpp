@@ -115,18 +115,17 @@ QString labelText(const QWidget &screen, const char *name)
 
 // The answer key of the run state: whether the option a box shows is a correct one. The none
 // box and empty boxes show none.
-bool showsCorrectOption(const QCheckBox &box)
+bool showsCorrectOption(const RunState &runState, const QCheckBox &box)
 {
-    const RunState &run = Module1::runState;
     const auto *pictureBox = qobject_cast<const PictureCheckBox *>(&box);
-    for (int slot = 1; slot <= run.poolSize; ++slot) {
-        const QString &option = run.optionTexts[std::size_t(slot)];
+    for (int slot = 1; slot <= runState.poolSize; ++slot) {
+        const QString &option = runState.optionTexts[std::size_t(slot)];
         const bool shows =
             pictureBox ? !pictureBox->picture().isNull() &&
                              pictureBox->picture().toImage() == loadPicture(option).toImage()
                        : box.text() == option;
         if (shows)
-            return run.optionCorrect[std::size_t(slot)] == 1;
+            return runState.optionCorrect[std::size_t(slot)] == 1;
     }
     return false;
 }
@@ -250,8 +249,8 @@ void EndToEnd::wholeRun()
             // No script entry names the one-column picture screen; dispatch it by hand.
             QCOMPARE(name, QStringLiteral("Var_1gr1"));
             detoured = true;
-            Module1::runState.screenKind = PictureList;
-            Module1::showCurrentScreen();
+            state().screenKind = PictureList;
+            run->showCurrentScreen();
             continue;
         }
         const bool firstVisit = !seen.contains(*entry);
@@ -301,7 +300,7 @@ void EndToEnd::wholeRun()
     QVERIFY(wrongs.isEmpty());
     if (outcome == Outcome::Closed) {
         QVERIFY(closedByPupil);
-        QVERIFY(Module1::allScreensClosed());
+        QVERIFY(run->allScreensClosed());
         QVERIFY(visibleScreens().isEmpty());
         QVERIFY2(watch.shown.isEmpty(), qPrintable(watch.shown.join(u',')));
         return;
@@ -319,7 +318,7 @@ void EndToEnd::wholeRun()
     watch.shown.clear();
     const int status = runUntilExit([&stp] { RobotPupil::click(stp, "Command1"); });
     QCOMPARE(status, 0);
-    QVERIFY(Module1::allScreensClosed());
+    QVERIFY(run->allScreensClosed());
     QVERIFY(visibleScreens().isEmpty());
     QVERIFY(watch.shown.isEmpty());
 }
@@ -347,7 +346,7 @@ void EndToEnd::keyboardAlone()
     QFETCH(QList<int>, wrongs);
     QFETCH(int, detourAt);
     QFETCH(bool, passes);
-    RunState &run = Module1::runState;
+    RunState &runState = state();
 
     // A pupil's desktop with a short double-click interval; the pupil waits it out on every
     // new screen, since a key pressed sooner is taken as meant for the screen before.
@@ -368,7 +367,7 @@ void EndToEnd::keyboardAlone()
             // A screen hidden and shown again in one go stays the window system's focus
             // window but is no longer the application's active one, so no control has the
             // focus. Noted, and made active by hand so that the rest of the walk runs.
-            arrivalsWithoutFocus << QStringLiteral("%1 on %2").arg(run.scriptPos).arg(name);
+            arrivalsWithoutFocus << QStringLiteral("%1 on %2").arg(runState.scriptPos).arg(name);
             QApplication::setActiveWindow(screen);
         }
         if (name == u"Stp")
@@ -383,11 +382,11 @@ void EndToEnd::keyboardAlone()
             pressKey(*screen, Qt::Key_Space);
             continue;
         }
-        const int entry = run.scriptPos;
+        const int entry = runState.scriptPos;
         if (entry == detourAt && !detoured) {
             detoured = true;
-            run.screenKind = PictureList;
-            Module1::showCurrentScreen();
+            runState.screenKind = PictureList;
+            run->showCurrentScreen();
             continue;
         }
 
@@ -396,7 +395,7 @@ void EndToEnd::keyboardAlone()
         // The number screens have an answer box; the choice screens have boxes to tick.
         if (auto *answerBox = screen->findChild<QLineEdit *>(QStringLiteral("Text2"))) {
             QVERIFY2(tabTo(*screen, *answerBox), qPrintable(where));
-            const int answer = int(run.expectedAnswer) + (wrong ? 1 : 0);
+            const int answer = int(runState.expectedAnswer) + (wrong ? 1 : 0);
             for (const QChar digit : QString::number(answer))
                 QTest::keyClick(screen->windowHandle(), char(digit.unicode()));
             QCOMPARE(answerBox->text(), QString::number(answer));
@@ -404,7 +403,8 @@ void EndToEnd::keyboardAlone()
             const QList<QCheckBox *> boxes = screen->findChildren<QCheckBox *>();
             for (QCheckBox *box : boxes) {
                 // A wrong answer: the first box the other way round.
-                const bool tick = showsCorrectOption(*box) != (wrong && box == boxes.front());
+                const bool tick =
+                    showsCorrectOption(runState, *box) != (wrong && box == boxes.front());
                 if (!tick)
                     continue;
                 QVERIFY2(tabTo(*screen, *box), qPrintable(where + u' ' + box->objectName()));
@@ -440,7 +440,7 @@ void EndToEnd::keyboardAlone()
     QVERIFY(QTest::qWaitForWindowActive(&stp));
     // Enter presses "Закінчити  тест", which ends the program.
     QCOMPARE(runUntilExit([&stp] { pressKey(stp, Qt::Key_Return); }), 0);
-    QVERIFY(Module1::allScreensClosed());
+    QVERIFY(run->allScreensClosed());
 }
 
 QTEST_MAIN(EndToEnd)

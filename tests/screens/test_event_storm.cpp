@@ -250,7 +250,7 @@ public:
         startProgram();
         for (int event = 0; event < events; ++event) {
             crashEvent = event;
-            if (Module1::allScreensClosed())
+            if (program->allScreensClosed())
                 startProgram();
             const QString broken = oneEvent();
             ++figures.events;
@@ -264,7 +264,7 @@ public:
                     .arg(event + 1);
         }
         screens.reset();
-        Module1::runState = RunState{};
+        program.reset();
         return {};
     }
 
@@ -272,8 +272,8 @@ private:
     void startProgram()
     {
         screens.reset();
-        Module1::runState = RunState{};
-        screens = std::make_unique<ScreenSet>();
+        program = std::make_unique<RunUnderTest>();
+        screens = std::make_unique<ScreenSet>(*program);
         screens->start().show();
         ++figures.sessions;
         finalCounted = false;
@@ -475,13 +475,13 @@ private:
         if (shownBefore.size() != 1)
             return QStringLiteral("%1 screens up before the event").arg(shownBefore.size());
         QWidget &screen = *shownBefore.front();
-        const RunState &run = Module1::runState;
+        const RunState &runState = state();
         Before before;
         before.screen = &screen;
         before.question = qobject_cast<QuestionScreen *>(&screen) != nullptr;
         before.command1Enabled = before.question && button(screen, "Command1")->isEnabled();
-        before.left = run.attemptsLeft;
-        before.pos = run.scriptPos;
+        before.left = runState.attemptsLeft;
+        before.pos = runState.scriptPos;
 
         lastKind = drawKind();
         QPushButton *pressed = nullptr;
@@ -516,15 +516,15 @@ private:
         case Kind::Close:
             screen.close();
             ++figures.closedByStorm;
-            return Module1::allScreensClosed() && visibleWindows().isEmpty()
+            return program->allScreensClosed() && visibleWindows().isEmpty()
                        ? QString()
                        : QStringLiteral("closing %1 left the program running")
                              .arg(screen.objectName());
         case Kind::PictureListDetour:
             if (screen.objectName() != u"Var_1gr1" || !before.command1Enabled)
                 return {};
-            Module1::runState.screenKind = PictureList;
-            Module1::showCurrentScreen();
+            state().screenKind = PictureList;
+            program->showCurrentScreen();
             pressed = button(screen, "Command2"); // a dispatch, like "Далі"
             break;
         default:
@@ -537,9 +537,9 @@ private:
     QString checkAfter(const Before &before, const QPushButton *pressed,
                        std::optional<RobotPupil::Intent> judgedAs)
     {
-        const RunState &run = Module1::runState;
+        const RunState &runState = state();
         const QList<QWidget *> shown = visibleWindows();
-        if (Module1::allScreensClosed()) {
+        if (program->allScreensClosed()) {
             if (!shown.isEmpty())
                 return QStringLiteral("program over, yet %1 is up")
                     .arg(shown.front()->objectName());
@@ -553,8 +553,8 @@ private:
             return QStringLiteral("%1 screens up: %2").arg(shown.size()).arg(names.join(u','));
         }
         QWidget &screen = *shown.front();
-        const int left = run.attemptsLeft;
-        const int pos = run.scriptPos;
+        const int left = runState.attemptsLeft;
+        const int pos = runState.scriptPos;
         figures.deepest = std::max(figures.deepest, pos);
         if (left < 0 || left > 5)
             return QStringLiteral("attemptsLeft %1").arg(left);
@@ -613,7 +613,7 @@ private:
                 return QStringLiteral("Stp passed with scriptPos %1").arg(pos);
             if (const QString final = checkFinal(screen, left); !final.isEmpty())
                 return final;
-        } else if (screen.objectName() == u"St" && run.blockNumber > 1) {
+        } else if (screen.objectName() == u"St" && runState.blockNumber > 1) {
             const QString expected = QStringLiteral("У Вас залишилось  %1 %2")
                                          .arg(left)
                                          .arg(countWord(left, QStringLiteral("спроба")));
@@ -689,7 +689,9 @@ private:
     SeededRandom product;
     const RobotPupil &pupil;
     Figures &figures;
+    std::unique_ptr<RunUnderTest> program;
     std::unique_ptr<ScreenSet> screens;
+    RunState &state() { return screen_test::stateOf(*program); }
     std::discrete_distribution<int> kinds = kindDistribution();
     Kind lastKind = Kind::Wait;
     bool finalCounted = false;

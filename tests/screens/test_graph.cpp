@@ -3,7 +3,6 @@
 #include "screen_test_support.h"
 
 #include "engine/module1.h"
-#include "engine/run_rules.h"
 #include "engine/text_rules.h"
 #include "platform/widgets/picture_box.h"
 #include "platform/widgets/twips.h"
@@ -131,13 +130,13 @@ private:
     // The graph entry of the script, dispatched as after the question before it.
     Var_2gr &askGraphQuestion()
     {
-        RunState &run = Module1::runState;
-        if (run.attemptsTotal == 0)
-            Module1::beginRun();
-        run.scriptPos = 360;
-        run.unitText = QStringLiteral("м/с");
-        Module1::advanceScript();
-        Module1::showCurrentScreen();
+        RunState &runState = state();
+        if (runState.attemptsTotal == 0)
+            run->beginRun();
+        runState.scriptPos = 360;
+        runState.unitText = QStringLiteral("м/с");
+        run->advanceScript();
+        run->showCurrentScreen();
         return screens->var2gr();
     }
     PictureBox *picture1() { return control<PictureBox>(screens->var2gr(), "Picture1"); }
@@ -226,7 +225,7 @@ void GraphTest::chart()
     QVERIFY(screen.isVisible());
     QCOMPARE(random.mixes, 2);
     QCOMPARE(random.draws, 2);
-    QCOMPARE(Module1::runState.expectedAnswer, float(speed));
+    QCOMPARE(state().expectedAnswer, float(speed));
 
     verifySpeedLine(speed);
     QCOMPARE(labelMismatch(large), QString());
@@ -374,14 +373,14 @@ void GraphTest::askedAgainWithANewChart()
     QTest::keyClicks(text2, "100");
     QTest::keyClick(text2, Qt::Key_Return);
     QCOMPARE(control<QLabel>(screen, "Label1")->text(), QStringLiteral("Помилка"));
-    QCOMPARE(Module1::runState.attemptsLeft, 4);
+    QCOMPARE(state().attemptsLeft, 4);
 
     auto *command2 = control<QPushButton>(screen, "Command2");
     command2->setFocus();
     QTest::mouseClick(command2, Qt::LeftButton);
     QVERIFY(screen.isVisible());
     QCOMPARE(random.left(), std::size_t{0});
-    QCOMPARE(Module1::runState.expectedAnswer, 2.0f);
+    QCOMPARE(state().expectedAnswer, 2.0f);
     // No trace of the old line: the red box is the new one alone.
     verifySpeedLine(2);
     QCOMPARE(labelMismatch(true), QString());
@@ -394,7 +393,7 @@ void GraphTest::askedAgainWithANewChart()
     QCOMPARE(text2->text(), QStringLiteral("2.0"));
     QTest::keyClick(text2, Qt::Key_Return);
     QCOMPARE(control<QLabel>(screen, "Label1")->text(), QStringLiteral("Правильно"));
-    QCOMPARE(Module1::runState.scriptPos, 361);
+    QCOMPARE(state().scriptPos, 361);
 }
 
 void GraphTest::repaintShowsTheSameChart()

@@ -5,7 +5,6 @@
 #include "screen_test_support.h"
 
 #include "engine/module1.h"
-#include "engine/run_rules.h"
 #include "platform/widgets/picture_box.h"
 #include "platform/widgets/picture_check_box.h"
 #include "platform/widgets/twips.h"
@@ -190,7 +189,7 @@ private slots:
     void everyScreenKeepsItsLayout()
     {
         QFETCH(int, state);
-        QWidget &screen = prepared::bringUpState(state, *screens);
+        QWidget &screen = prepared::bringUpState(state, *run, *screens);
         QCOMPARE(screen.devicePixelRatioF(), scaleFactor());
         QCOMPARE(screen.size(), twipsSize(12915, 7620));
         const std::vector<Place> layout = layoutOf(screen.objectName());
@@ -216,7 +215,7 @@ private slots:
     void noTextIsCutOff()
     {
         QFETCH(int, state);
-        QWidget &screen = prepared::bringUpState(state, *screens);
+        QWidget &screen = prepared::bringUpState(state, *run, *screens);
         QCoreApplication::processEvents();
         for (QWidget *control : screen.findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
             if (!control->isVisibleTo(&screen))
@@ -231,7 +230,7 @@ private slots:
     void grabsHaveTheDisplaysPixels()
     {
         QFETCH(int, state);
-        QWidget &screen = prepared::bringUpState(state, *screens);
+        QWidget &screen = prepared::bringUpState(state, *run, *screens);
         const QPixmap grab = screen.grab();
         QCOMPARE(grab.devicePixelRatio(), scaleFactor());
         QCOMPARE(grab.size(), screen.size() * scaleFactor());
@@ -243,7 +242,7 @@ private slots:
     void chartIsDrawnAtTheDisplaysResolution()
     {
         QFETCH(double, chartDraw);
-        QWidget &screen = prepared::showChart(chartDraw);
+        QWidget &screen = prepared::showChart(*run, chartDraw);
         auto *chart = screen_test::control<PictureBox>(screen, "Picture1");
         const qreal ratio = scaleFactor();
         const QImage &surface = chart->surface();
@@ -305,9 +304,9 @@ private slots:
     // between two horizontal lines, clear of the red line at the lowest speed.
     void gridLinesAreEven()
     {
-        Module1::beginRun();
-        prepared::loadEntry(360, 0);
-        QWidget &screen = prepared::showLoaded({0.0, 0.0});
+        run->beginRun();
+        prepared::loadEntry(*run, 360, 0);
+        QWidget &screen = prepared::showLoaded(*run, {0.0, 0.0});
         auto *chart = screen_test::control<PictureBox>(screen, "Picture1");
         const QImage &surface = chart->surface();
         const int row = int(twipsPoint(0, 2250).y() * scaleFactor());
@@ -335,9 +334,9 @@ private slots:
     // display: grey edges, not blocks of black and white.
     void picturesAreEnlargedSmoothly()
     {
-        Module1::beginRun();
-        prepared::loadEntry(290, 0);
-        QWidget &screen = prepared::showLoaded(prepared::optionDraws(0));
+        run->beginRun();
+        prepared::loadEntry(*run, 290, 0);
+        QWidget &screen = prepared::showLoaded(*run, prepared::optionDraws(*run, 0));
         auto *box = screen_test::control<PictureCheckBox>(screen, "Check2");
         QVERIFY(!box->picture().isNull() && !box->hasFocus());
         const qreal ratio = scaleFactor();

@@ -5,7 +5,6 @@
 #include "screen_test_support.h"
 
 #include "engine/module1.h"
-#include "engine/run_rules.h"
 #include "screens/St.h"
 #include "screens/Start.h"
 #include "screens/Stp.h"
@@ -80,6 +79,7 @@ public:
     void show() override { visible = true; }
     void hide() override { visible = false; }
     void close() override {}
+    void showVerdict(bool) override {}
 
     int preparations = 0;
     bool visible = false;
@@ -128,10 +128,10 @@ class InfoScreens : public screen_test::ScreenTest
 
     void showFinalScreenPassed(quint8 attemptsLeft)
     {
-        Module1::beginRun();
-        Module1::runState.attemptsLeft = attemptsLeft;
-        Module1::runState.screenKind = FinalResult;
-        Module1::showCurrentScreen();
+        run->beginRun();
+        state().attemptsLeft = attemptsLeft;
+        state().screenKind = FinalResult;
+        run->showCurrentScreen();
     }
 
 private slots:
@@ -143,7 +143,7 @@ private slots:
     void captionsStartAtTheTopOfTheirBoxes()
     {
         QFETCH(int, state);
-        QWidget &screen = prepared::bringUpState(state, *screens);
+        QWidget &screen = prepared::bringUpState(state, *run, *screens);
         const bool centred = QStringList{"Start", "St", "Stp"}.contains(screen.objectName());
         for (QLabel *label : screen.findChildren<QLabel *>()) {
             const QString text = label->text();
@@ -241,9 +241,9 @@ private slots:
     void startOpening()
     {
         const Start &start = screens->start();
-        QCOMPARE(Module1::runState.attemptsTotal, 5);
-        QCOMPARE(Module1::runState.attemptsLeft, 5);
-        QCOMPARE(Module1::runState.scriptPos, 10);
+        QCOMPARE(state().attemptsTotal, 5);
+        QCOMPARE(state().attemptsLeft, 5);
+        QCOMPARE(state().scriptPos, 10);
         QCOMPARE(textOf(start, "Label1"), startText);
         verifyFits(start, "Label1");
         QVERIFY(control<QPushButton>(start, "Command1")->isDefault());
@@ -255,7 +255,7 @@ private slots:
         QVERIFY(bringUp(start));
         QTest::mouseClick(control<QPushButton>(start, "Command1"), Qt::LeftButton);
         QCOMPARE(visibleScreens(), QStringList{"St"});
-        QCOMPARE(Module1::runState.scriptPos, 10);
+        QCOMPARE(state().scriptPos, 10);
         QCOMPARE(textOf(screens->st(), "Label1"), blockTitles[0]);
         QCOMPARE(textOf(screens->st(), "Label2"), QByteArray(" "));
     }
@@ -282,11 +282,11 @@ private slots:
         QFETCH(int, attemptsLeft);
         QFETCH(QByteArray, attemptsText);
 
-        Module1::beginRun();
-        Module1::runState.attemptsLeft = quint8(attemptsLeft);
-        Module1::runState.blockNumber = qint16(block);
-        Module1::runState.screenKind = BlockIntro;
-        Module1::showCurrentScreen();
+        run->beginRun();
+        state().attemptsLeft = quint8(attemptsLeft);
+        state().blockNumber = qint16(block);
+        state().screenKind = BlockIntro;
+        run->showCurrentScreen();
 
         const St &st = screens->st();
         QCOMPARE(visibleScreens(), QStringList{"St"});
@@ -299,10 +299,10 @@ private slots:
     void blockNumberOutsideTheScriptKeepsTheTitle()
     {
         St &st = screens->st();
-        Module1::runState.attemptsLeft = 4;
-        Module1::runState.blockNumber = 2;
+        state().attemptsLeft = 4;
+        state().blockNumber = 2;
         st.St_1();
-        Module1::runState.blockNumber = 7;
+        state().blockNumber = 7;
         st.St_1();
         QCOMPARE(textOf(st, "Label1"), blockTitles[1]);
         QCOMPARE(textOf(st, "Label2"), QByteArray("У Вас залишилось  4 спроби"));
@@ -319,24 +319,24 @@ private slots:
     void continueLeadsToTheBlocksFirstQuestion()
     {
         QFETCH(int, blockEntry);
-        Module1::beginRun();
-        Module1::runState.scriptPos = qint16(blockEntry);
-        Module1::advanceScript();
-        Module1::showCurrentScreen();
+        run->beginRun();
+        state().scriptPos = qint16(blockEntry);
+        run->advanceScript();
+        run->showCurrentScreen();
         QCOMPARE(visibleScreens(), QStringList{"St"});
 
         std::array<RecordingPort, 5> questions;
         const std::array names{ScreenName::Var_1, ScreenName::Var_2, ScreenName::Var_2gr,
                                ScreenName::Var_1gr, ScreenName::Var_1gr1};
         for (std::size_t i = 0; i < names.size(); ++i)
-            Module1::registerScreen(names[i], &questions[i]);
+            run->registerScreen(names[i], &questions[i]);
 
         St &st = screens->st();
         QVERIFY(bringUp(st));
         QTest::mouseClick(control<QPushButton>(st, "Command1"), Qt::LeftButton);
 
-        QVERIFY(Module1::runState.scriptPos > blockEntry);
-        QVERIFY(Module1::runState.screenKind != BlockIntro);
+        QVERIFY(state().scriptPos > blockEntry);
+        QVERIFY(state().screenKind != BlockIntro);
         QVERIFY(visibleScreens().isEmpty());
         int shown = 0;
         for (const RecordingPort &question : questions) {
@@ -345,7 +345,7 @@ private slots:
         }
         QCOMPARE(shown, 1);
         for (const ScreenName name : names)
-            Module1::registerScreen(name, nullptr);
+            run->registerScreen(name, nullptr);
     }
 
     void finalScreen_data()
@@ -378,8 +378,8 @@ private slots:
             showFinalScreenPassed(quint8(attemptsLeft));
         } else {
             // The failed path shows the screen first and fills it after.
-            Module1::beginRun();
-            Module1::runState.attemptsLeft = 0;
+            run->beginRun();
+            state().attemptsLeft = 0;
             stp.show();
             stp.Stp_1();
         }
@@ -438,16 +438,16 @@ private slots:
              {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape, Qt::Key_Tab, Qt::Key_Return})
             pressKey(st, key);
         QCOMPARE(visibleScreens(), QStringList{"St"});
-        QCOMPARE(Module1::runState.scriptPos, 10);
+        QCOMPARE(state().scriptPos, 10);
 
-        Module1::hideAllScreens();
+        run->hideAllScreens();
         showFinalScreenPassed(5);
         Stp &stp = screens->stp();
         QVERIFY(bringUp(stp));
         for (const Qt::Key key : {Qt::Key_Escape, Qt::Key_Tab, Qt::Key_Escape})
             pressKey(stp, key);
         QCOMPARE(visibleScreens(), QStringList{"Stp"});
-        QVERIFY(!Module1::allScreensClosed());
+        QVERIFY(!run->allScreensClosed());
     }
 };
 

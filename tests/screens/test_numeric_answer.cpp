@@ -4,7 +4,6 @@
 
 #include "engine/answer_rules.h"
 #include "engine/module1.h"
-#include "engine/run_rules.h"
 #include "platform/widgets/twips.h"
 #include "screens/Var_2.h"
 #include "screens/screen_set.h"
@@ -37,15 +36,15 @@ void type(QWidget *widget, const QString &keys)
     }
 }
 
-void setQuestion(const QString &question, const QString &unit, float expected)
+void setQuestion(RunUnderTest &run, const QString &question, const QString &unit, float expected)
 {
-    Module1::beginRun();
-    RunState &run = Module1::runState;
-    run.scriptPos = 340;
-    run.screenKind = NumericAnswer;
-    run.questionText = question;
-    run.unitText = unit;
-    run.expectedAnswer = expected;
+    run.beginRun();
+    RunState &runState = screen_test::stateOf(run);
+    runState.scriptPos = 340;
+    runState.screenKind = NumericAnswer;
+    runState.questionText = question;
+    runState.unitText = unit;
+    runState.expectedAnswer = expected;
 }
 
 } // namespace
@@ -73,8 +72,8 @@ private slots:
 private:
     Var_2 &ask(const QString &question, const QString &unit, float expected)
     {
-        setQuestion(question, unit, expected);
-        Module1::showCurrentScreen();
+        setQuestion(*run, question, unit, expected);
+        run->showCurrentScreen();
         return screens->var2();
     }
     QLineEdit *answerBox() { return control<QLineEdit>(screens->var2(), "Text2"); }
@@ -298,10 +297,10 @@ void NumericAnswerTest::enterAnswersOnce()
     type(text2, keys);
 
     QTest::keyClick(text2, Qt::Key_Return);
-    const RunState &run = Module1::runState;
+    const RunState &runState = state();
     QCOMPARE(label1->text(), correct ? QStringLiteral("Правильно") : QStringLiteral("Помилка"));
-    QCOMPARE(run.scriptPos, correct ? 341 : 340);
-    QCOMPARE(run.attemptsLeft, correct ? 5 : 4);
+    QCOMPARE(runState.scriptPos, correct ? 341 : 340);
+    QCOMPARE(runState.attemptsLeft, correct ? 5 : 4);
     QVERIFY(!control<QPushButton>(screen, "Command1")->isEnabled());
     QVERIFY(control<QPushButton>(screen, "Command2")->isEnabled());
 
@@ -309,8 +308,8 @@ void NumericAnswerTest::enterAnswersOnce()
     type(text2, "1");
     QTest::keyClick(text2, Qt::Key_Return);
     QTest::keyClick(text2, Qt::Key_Enter);
-    QCOMPARE(run.scriptPos, correct ? 341 : 340);
-    QCOMPARE(run.attemptsLeft, correct ? 5 : 4);
+    QCOMPARE(runState.scriptPos, correct ? 341 : 340);
+    QCOMPARE(runState.attemptsLeft, correct ? 5 : 4);
     QCOMPARE(label1->text(), correct ? QStringLiteral("Правильно") : QStringLiteral("Помилка"));
 }
 
@@ -318,11 +317,11 @@ void NumericAnswerTest::preparedFromScriptAndAskedAgain()
 {
     ScriptedRandom random;
     random.feed({0.0, 0.0, 0.5, 0.5});
-    Module1::beginRun();
-    RunState &run = Module1::runState;
-    run.scriptPos = 340;
-    Module1::advanceScript();
-    Module1::showCurrentScreen();
+    run->beginRun();
+    RunState &runState = state();
+    runState.scriptPos = 340;
+    run->advanceScript();
+    run->showCurrentScreen();
 
     Var_2 &screen = screens->var2();
     QVERIFY(screen.isVisible());
@@ -332,25 +331,25 @@ void NumericAnswerTest::preparedFromScriptAndAskedAgain()
     auto *command1 = control<QPushButton>(screen, "Command1");
     auto *command2 = control<QPushButton>(screen, "Command2");
     QLineEdit *text2 = answerBox();
-    QCOMPARE(text1->toPlainText(), run.questionText);
+    QCOMPARE(text1->toPlainText(), runState.questionText);
     QCOMPARE(label3->text(), QStringLiteral("м"));
     QCOMPARE(label3->pos(), twipsPoint(2950, 1750));
     QCOMPARE(label3->size(), label3->sizeHint());
     QVERIFY(!command2->isEnabled());
     QCOMPARE(QApplication::focusWidget(), text2);
 
-    const QString firstQuestion = run.questionText;
+    const QString firstQuestion = runState.questionText;
     type(text2, "1");
     QTest::mouseClick(command1, Qt::LeftButton);
-    QCOMPARE(run.attemptsLeft, 4);
+    QCOMPARE(runState.attemptsLeft, 4);
     // Clicking "Далі" leaves the focus on it until the next preparation takes it back.
     command2->setFocus();
     QTest::mouseClick(command2, Qt::LeftButton);
 
     QVERIFY(screen.isVisible());
     QCOMPARE(random.left(), std::size_t{0});
-    QVERIFY(run.questionText != firstQuestion);
-    QCOMPARE(text1->toPlainText(), run.questionText);
+    QVERIFY(runState.questionText != firstQuestion);
+    QCOMPARE(text1->toPlainText(), runState.questionText);
     QCOMPARE(text2->text(), QString());
     QCOMPARE(control<QLabel>(screen, "Label1")->text(), QStringLiteral(" "));
     QVERIFY(command1->isEnabled());
@@ -361,10 +360,10 @@ void NumericAnswerTest::preparedFromScriptAndAskedAgain()
     QCOMPARE(text2->text(), QStringLiteral("4"));
 
     // A longer unit widens the label; a shorter one shrinks it again, from the same corner.
-    run.unitText = QStringLiteral("м/с");
+    runState.unitText = QStringLiteral("м/с");
     screen.variant_2();
     const int wide = label3->width();
-    run.unitText = QStringLiteral("с");
+    runState.unitText = QStringLiteral("с");
     screen.variant_2();
     QVERIFY(label3->width() < wide);
     QCOMPARE(label3->pos(), twipsPoint(2950, 1750));

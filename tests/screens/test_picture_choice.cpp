@@ -24,11 +24,11 @@ const QColor white{255, 255, 255};
 const QColor blue{0, 0, 255};
 
 // Loads a script entry and lets the engine bring up the screen of kind.
-void dispatchEntry(qint16 position, qint16 kind)
+void dispatchEntry(RunUnderTest &run, qint16 position, qint16 kind)
 {
-    loadEntry(position);
-    Module1::runState.screenKind = kind;
-    Module1::showCurrentScreen();
+    loadEntry(run, position);
+    screen_test::stateOf(run).screenKind = static_cast<ScreenKind>(kind);
+    run.showCurrentScreen();
 }
 
 QString accessibleName(QWidget *widget)
@@ -103,7 +103,7 @@ private slots:
         QFETCH(bool, enterAnswers);
 
         feedPicks({3, 3, 1, 4, 1, 2}, 4);
-        dispatchEntry(130, kind);
+        dispatchEntry(*run, 130, kind);
 
         QCOMPARE(visibleScreens(), QStringList{screenName});
         const QStringList shownIds{"103", "101", "104", "102"};
@@ -124,7 +124,7 @@ private slots:
         if (!enterAnswers)
             choice.command(1)->click();
         QCOMPARE(choice.verdict(), right);
-        QCOMPARE(Module1::runState.scriptPos, qint16(131));
+        QCOMPARE(state().scriptPos, qint16(131));
     }
 
     // Entry 140 with the t (105) left out of the draw.
@@ -144,7 +144,7 @@ private slots:
         QFETCH(bool, expected);
 
         feedPicks({4, 2, 1, 3}, 5);
-        dispatchEntry(140, PictureGrid);
+        dispatchEntry(*run, 140, PictureGrid);
         verifyNoneBox(PictureGrid, 5);
 
         const auto choice = choices(PictureGrid);
@@ -157,17 +157,17 @@ private slots:
     void formulasAfterLetters()
     {
         feedPicks({5, 1, 2, 3}, 5);
-        dispatchEntry(140, PictureGrid);
+        dispatchEntry(*run, 140, PictureGrid);
         verifyPicture(PictureGrid, 4, "103");
         const auto choice = choices(PictureGrid);
         choice.answer({1});
         QCOMPARE(choice.verdict(), right);
 
-        Module1::runState.scriptPos = 270;
+        state().scriptPos = 270;
         feedPicks({3, 1, 2}, 3);
         choice.command(2)->click();
 
-        QCOMPARE(Module1::runState.scriptPos, qint16(270));
+        QCOMPARE(state().scriptPos, qint16(270));
         const QStringList shownIds{"113", "110", "111"};
         for (int box = 1; box <= 3; ++box)
             verifyPicture(PictureGrid, box, shownIds[box - 1]);
@@ -193,7 +193,7 @@ private slots:
         QFETCH(QColor, checkedColor);
 
         feedPicks({2, 3, 1, 4}, 4);
-        dispatchEntry(130, kind);
+        dispatchEntry(*run, 130, kind);
         const auto choice = choices(kind);
         QVERIFY(bringUp(choice.screen));
         PictureCheckBox *first = choice.check(1);
@@ -215,7 +215,7 @@ private slots:
     void reaskedQuestionComesUpUntickedAndWhite()
     {
         feedPicks({2, 3, 1, 4}, 4);
-        dispatchEntry(130, PictureGrid);
+        dispatchEntry(*run, 130, PictureGrid);
         // Boxes 1 and 3 hold l and v: a wrong answer.
         const auto choice = choices(PictureGrid);
         choice.tick({1, 3, 5});
@@ -254,9 +254,9 @@ private slots:
         QFETCH(QString, id);
         QFETCH(bool, shrunk);
 
-        loadPool(kind, {id, QStringLiteral("105")}, u"00", 2);
+        loadPool(*run, kind, {id, QStringLiteral("105")}, u"00", 2);
         feedPicks({1, 2}, 2);
-        Module1::showCurrentScreen();
+        run->showCurrentScreen();
 
         PictureCheckBox *box = choices(kind).check(1);
         const QImage image = box->grab().toImage();

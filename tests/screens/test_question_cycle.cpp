@@ -4,11 +4,12 @@
 #include "screen_test_support.h"
 
 #include "engine/module1.h"
-#include "engine/run_rules.h"
 #include "platform/widgets/circle_shape.h"
 #include "screens/Stp.h"
+#include "screens/first_use.h"
 #include "screens/question_screen.h"
 #include "screens/screen_set.h"
+#include "support/run_under_test.h"
 
 #include <QFontMetrics>
 #include <QLabel>
@@ -28,16 +29,17 @@ constexpr std::array<int, 5> designedLefts{600, 1080, 1560, 2040, 2520};
 class ScriptedQuestion final : public QuestionScreen
 {
 public:
-    explicit ScriptedQuestion(bool command1IsDefault)
-        : QuestionScreen(designedLefts,
+    ScriptedQuestion(RunUnderTest &run, bool command1IsDefault)
+        : QuestionScreen(run, designedLefts,
                          command1IsDefault ? DefaultButton::Command1 : DefaultButton::None,
                          QuestionLines::Wrapped)
     {
         setObjectName(QStringLiteral("Question"));
     }
 
+    // The verdict the run is to reach on the answer this screen gives.
     bool verdict = false;
-    int judged = 0;
+    mutable int judged = 0;
     int resets = 0;
     int preparations = 0;
     int resetsBeforePreparation = -1;
@@ -52,27 +54,65 @@ protected:
         resetsBeforePreparation = resets;
         command1EnabledWhilePreparing = Command1->isEnabled();
     }
-    bool judgeAnswer() override
+    // An answer to the question on show that is right or wrong as verdict says: the boxes
+    // ticked exactly as the drawn options are correct, or the expected number typed, and for a
+    // wrong one the first box turned over or the number missed by one.
+    Module1::Answer givenAnswer() const override
     {
         ++judged;
-        return verdict;
+        const RunState &state = run.state();
+        if (state.screenKind == NumericAnswer || state.screenKind == GraphAnswer) {
+            const float typed = state.expectedAnswer + (verdict ? 0 : 1);
+            return QString::number(typed);
+        }
+        BoxChecks checked{};
+        for (std::size_t box = 1; box < checked.size(); ++box)
+            checked[box] = run.question().shownCorrect[box] == 1;
+        if (!verdict)
+            checked[1] = !checked[1];
+        return checked;
     }
     void resetAnswerControls() override
     {
         ++resets;
         labelWhileResetting = Label1->text();
-        scriptPosWhileResetting = Module1::runState.scriptPos;
+        scriptPosWhileResetting = run.state().scriptPos;
     }
 };
 
-// The real St and Stp around a test screen that the engine knows under a question's name.
+// The screens layer's port, to a test screen made beforehand.
+class QuestionPort final : public ScreenOnFirstUse
+{
+public:
+    explicit QuestionPort(QuestionScreen &question) : question(question) { madeScreen = &question; }
+    ScreenFrame &screen() override { return question; }
+    void showVerdict(bool correct) override { question.showVerdict(correct); }
+
+private:
+    QuestionScreen &question;
+};
+
+// A run with the real St and Stp around a test screen that the run knows under a question's
+// name.
 struct Rig
 {
-    Rig(ScreenName name, bool command1IsDefault) : name(name), question(command1IsDefault)
+    Rig(ScreenName name, bool command1IsDefault) : name(name), question(run, command1IsDefault)
     {
-        Module1::registerScreen(name, &question);
+        run.registerScreen(name, &port);
     }
-    ~Rig() { Module1::registerScreen(name, nullptr); }
+    ~Rig() { run.registerScreen(name, nullptr); }
+
+    RunState &state() { return run.writableState(); }
+
+    // Puts the run at a script entry and lets it bring up its screen.
+    void dispatchEntry(qint16 position, quint8 attemptsLeft)
+    {
+        run.beginRun();
+        state().attemptsLeft = attemptsLeft;
+        state().scriptPos = position;
+        run.advanceScript();
+        run.showCurrentScreen();
+    }
 
     QLabel *label() const { return control<QLabel>(question, "Label1"); }
     QPushButton *command1() const { return control<QPushButton>(question, "Command1"); }
@@ -97,19 +137,11 @@ struct Rig
     }
 
     ScreenName name;
-    ScreenSet screens;
+    RunUnderTest run;
+    ScreenSet screens{run};
     ScriptedQuestion question;
+    QuestionPort port{question};
 };
-
-// Puts the run at a script entry and lets the engine bring up its screen.
-void dispatchEntry(qint16 position, quint8 attemptsLeft)
-{
-    Module1::beginRun();
-    Module1::runState.attemptsLeft = attemptsLeft;
-    Module1::runState.scriptPos = position;
-    Module1::advanceScript();
-    Module1::showCurrentScreen();
-}
 
 } // namespace
 
@@ -118,9 +150,6 @@ class QuestionCycle : public QObject
     Q_OBJECT
 
 private slots:
-    void init() { Module1::runState = RunState{}; }
-    void cleanup() { Module1::runState = RunState{}; }
-
     void controls()
     {
         Rig rig(ScreenName::Var_1, true);
@@ -159,7 +188,7 @@ private slots:
     {
         QFETCH(bool, command1IsDefault);
         Rig rig(ScreenName::Var_1, command1IsDefault);
-        dispatchEntry(55, 5);
+        rig.dispatchEntry(55, 5);
         QVERIFY(bringUp(rig.question));
         QVERIFY(!rig.command2()->isDefault());
 
@@ -214,11 +243,11 @@ private slots:
 
         Rig rig(ScreenName::Var_1, true);
         // A first preparation with other counts, so that every circle has to be redrawn.
-        Module1::runState.attemptsTotal = 2;
-        Module1::runState.attemptsLeft = 1;
+        rig.state().attemptsTotal = 2;
+        rig.state().attemptsLeft = 1;
         rig.question.prepare();
-        Module1::runState.attemptsTotal = quint8(attemptsTotal);
-        Module1::runState.attemptsLeft = quint8(attemptsLeft);
+        rig.state().attemptsTotal = quint8(attemptsTotal);
+        rig.state().attemptsLeft = quint8(attemptsLeft);
         rig.question.prepare();
 
         QCOMPARE(rig.circles(), circles);
@@ -258,7 +287,7 @@ private slots:
         QFETCH(QStringList, visible);
 
         Rig rig(ScreenName::Var_1, true);
-        dispatchEntry(55, quint8(leftBefore));
+        rig.dispatchEntry(55, quint8(leftBefore));
         QCOMPARE(visibleScreens(), QStringList{"Question"});
         const QString circlesBefore = rig.circles();
 
@@ -268,8 +297,8 @@ private slots:
         QCOMPARE(rig.question.judged, 1);
         QCOMPARE(rig.label()->text().toUtf8(), label);
         QCOMPARE(rig.label()->palette().color(QPalette::WindowText), color);
-        QCOMPARE(int(Module1::runState.scriptPos), scriptPos);
-        QCOMPARE(int(Module1::runState.attemptsLeft), leftAfter);
+        QCOMPARE(int(rig.state().scriptPos), scriptPos);
+        QCOMPARE(int(rig.state().attemptsLeft), leftAfter);
         QCOMPARE(rig.circles(), circlesBefore);
         QVERIFY(!rig.command1()->isEnabled());
         QVERIFY(rig.command2()->isEnabled());
@@ -285,7 +314,7 @@ private slots:
             rig.question.show();
             rig.command1()->setEnabled(true);
             QTest::mouseClick(rig.command1(), Qt::LeftButton);
-            QCOMPARE(int(Module1::runState.attemptsLeft), 0);
+            QCOMPARE(int(rig.state().attemptsLeft), 0);
         }
     }
 
@@ -315,15 +344,15 @@ private slots:
         QFETCH(QString, visible);
 
         Rig rig(name, true);
-        dispatchEntry(qint16(entry), 5);
+        rig.dispatchEntry(qint16(entry), 5);
         QCOMPARE(visibleScreens(), QStringList{"Question"});
         rig.question.verdict = verdict;
         QTest::mouseClick(rig.command1(), Qt::LeftButton);
-        const qint16 positionAfterVerdict = Module1::runState.scriptPos;
+        const qint16 positionAfterVerdict = rig.state().scriptPos;
         QTest::mouseClick(rig.command2(), Qt::LeftButton);
 
         QCOMPARE(visibleScreens(), QStringList{visible});
-        QCOMPARE(int(Module1::runState.scriptPos), scriptPos);
+        QCOMPARE(int(rig.state().scriptPos), scriptPos);
         QCOMPARE(rig.label()->text(), QStringLiteral(" "));
         QCOMPARE(rig.question.resets, 1);
         QCOMPARE(rig.question.labelWhileResetting, QStringLiteral(" "));

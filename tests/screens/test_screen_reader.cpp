@@ -17,7 +17,7 @@ class TestScreenReader : public screen_test::ScreenTest
     Q_OBJECT
 
 private slots:
-    // A screen reader's extras cost nothing without one: no description, no carrier of news,
+    // A screen reader's extras cost nothing without one: no description, no announcement,
     // neither on arrival nor with the verdict.
     void nothingExtraWhileNobodyListens_data()
     {
@@ -31,12 +31,12 @@ private slots:
     {
         QFETCH(qint16, position);
         QVERIFY(!QAccessible::isActive());
-        prepared::setAttempts(3);
-        prepared::loadEntry(position, 0.3);
-        const qint16 kind = Module1::runState.screenKind;
+        prepared::setAttempts(*run, 3);
+        prepared::loadEntry(*run, position, 0.3);
+        const qint16 kind = state().screenKind;
         const bool choice = kind != NumericAnswer && kind != GraphAnswer;
-        ScreenFrame &screen =
-            prepared::showLoaded(choice ? prepared::optionDraws(0) : std::vector{0.7, 0.7});
+        ScreenFrame &screen = prepared::showLoaded(*run, choice ? prepared::optionDraws(*run, 0)
+                                                                : std::vector{0.7, 0.7});
         QVERIFY(QTest::qWaitForWindowActive(&screen));
         const auto parts = screen.findChildren<QObject *>().size();
         prepared::answered(screen);
@@ -54,9 +54,9 @@ private slots:
     // active window again, so its controls have the focus and assistive technology hears of it.
     void screenShownAgainIsActiveAgain()
     {
-        prepared::setAttempts(3);
-        prepared::loadEntry(310, 0.3);
-        ScreenFrame &screen = prepared::showLoaded({});
+        prepared::setAttempts(*run, 3);
+        prepared::loadEntry(*run, 310, 0.3);
+        ScreenFrame &screen = prepared::showLoaded(*run, {});
         QVERIFY(screen_test::bringUp(screen));
         screen.hide();
         screen.show();

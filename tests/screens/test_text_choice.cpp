@@ -23,17 +23,12 @@ namespace {
 const QList<int> inOrder{1, 2, 3, 4, 5};
 
 // A pool of texts "option 1".."option n"; correct holds one '0' or '1' per option.
-void loadNumberedPool(const QString &correct, qint16 shownCount)
+void loadNumberedPool(RunUnderTest &run, const QString &correct, qint16 shownCount)
 {
     QStringList options;
     for (qsizetype slot = 1; slot <= correct.size(); ++slot)
         options << QStringLiteral("option %1").arg(slot);
-    loadPool(TextChoice, options, correct, shownCount);
-}
-
-QString optionText(int pick)
-{
-    return Module1::runState.optionTexts[static_cast<std::size_t>(pick)];
+    loadPool(run, TextChoice, options, correct, shownCount);
 }
 
 } // namespace
@@ -44,6 +39,10 @@ class TextChoiceScreen : public ChoiceTest
 
 private:
     ChoiceControls<QCheckBox> choices() const { return {screens->var1()}; }
+    QString optionText(int pick) const
+    {
+        return run->state().optionTexts[static_cast<std::size_t>(pick)];
+    }
     QList<int> visibleBoxes() const
     {
         QList<int> visible;
@@ -58,14 +57,13 @@ private slots:
     // Entry 55: five of five, in the order drawn; a repeated pick is drawn again.
     void fullPoolShowsEveryOptionOnce()
     {
-        loadEntry(55);
+        loadEntry(*run, 55);
         feedPicks({3, 3, 5, 1, 5, 2, 1, 4}, 5);
-        Module1::showCurrentScreen();
+        run->showCurrentScreen();
 
         Var_1 &screen = screens->var1();
         QVERIFY(screen.isVisible());
-        QCOMPARE(control<QPlainTextEdit>(screen, "Text1")->toPlainText(),
-                 Module1::runState.questionText);
+        QCOMPARE(control<QPlainTextEdit>(screen, "Text1")->toPlainText(), state().questionText);
         QVERIFY(control<QPlainTextEdit>(screen, "Text1")->isReadOnly());
         const auto choice = choices();
         const QList<int> shownPicks{3, 5, 1, 2, 4};
@@ -106,13 +104,13 @@ private slots:
         QFETCH(QStringList, captions);
         QFETCH(QList<int>, visible);
 
-        loadNumberedPool(QStringLiteral("10000"), 5);
+        loadNumberedPool(*run, QStringLiteral("10000"), 5);
         feedPicks({5, 4, 3, 2, 1}, 5);
-        screens->var1().variant_1();
+        run->showCurrentScreen();
 
-        Module1::runState.shownCount = shownCount;
+        state().shownCount = shownCount;
         feedPicks(inOrder.first(shownCount), 5);
-        screens->var1().variant_1();
+        run->showCurrentScreen();
 
         for (int box = 1; box <= 5; ++box)
             QCOMPARE(choices().check(box)->text(), captions[box - 1]);
@@ -143,14 +141,14 @@ private slots:
         QFETCH(int, noneBox);
         QFETCH(QList<int>, visible);
 
-        loadNumberedPool(QStringLiteral("10000"), firstCount);
+        loadNumberedPool(*run, QStringLiteral("10000"), firstCount);
         feedPicks(inOrder.first(firstCount), 5);
-        screens->var1().variant_1();
+        run->showCurrentScreen();
         const auto choice = choices();
         choice.answer({1});
         QCOMPARE(choice.verdict(), right);
 
-        Module1::runState.scriptPos = nextEntry;
+        state().scriptPos = nextEntry;
         feedPicks(inOrder.first(noneBox - 1), 5);
         choice.command(2)->click();
 
@@ -211,13 +209,13 @@ private slots:
         QFETCH(bool, expected);
 
         if (!earlierPicks.isEmpty()) {
-            loadNumberedPool(correct, 5);
+            loadNumberedPool(*run, correct, 5);
             feedPicks(earlierPicks, 5);
-            screens->var1().variant_1();
+            run->showCurrentScreen();
         }
-        loadNumberedPool(correct, shownCount);
+        loadNumberedPool(*run, correct, shownCount);
         feedPicks(picks, 5);
-        screens->var1().variant_1();
+        run->showCurrentScreen();
         const auto choice = choices();
         choice.answer(ticked);
 
@@ -227,9 +225,9 @@ private slots:
     // After a wrong answer, "Далі" asks entry 55 again: drawn anew, every box unticked.
     void reaskedQuestionComesUpUnticked()
     {
-        loadEntry(55);
+        loadEntry(*run, 55);
         feedPicks(inOrder, 5);
-        Module1::showCurrentScreen();
+        run->showCurrentScreen();
         const auto choice = choices();
         choice.answer({4, 5, 6});
         QCOMPARE(choice.verdict(), wrong);
@@ -238,7 +236,7 @@ private slots:
         feedPicks({5, 4, 3, 2, 1}, 5);
         choice.command(2)->click();
 
-        QCOMPARE(Module1::runState.scriptPos, qint16(55));
+        QCOMPARE(state().scriptPos, qint16(55));
         for (int box = 1; box <= 5; ++box)
             QCOMPARE(choice.check(box)->text(), optionText(6 - box));
         for (int box = 1; box <= 6; ++box)
@@ -253,9 +251,9 @@ private slots:
     // lines that all stay inside the box, named for screen readers, clickable anywhere.
     void longCaptionWrapsInsideItsBox()
     {
-        loadEntry(82);
+        loadEntry(*run, 82);
         feedPicks({6, 1, 2, 3, 4}, 7);
-        Module1::showCurrentScreen();
+        run->showCurrentScreen();
         QVERIFY(bringUp(screens->var1()));
 
         auto *box = qobject_cast<WrappingCheckBox *>(choices().check(1));

@@ -1,5 +1,6 @@
 // Qt's own texts are Ukrainian in the program's application object, whatever the locale: the
 // context menu of every text box on every screen, the answer boxes and the question boxes.
+#include "engine/module1.h"
 #include "platform/desktop/application_start.h"
 #include "screens/screen_set.h"
 
@@ -58,7 +59,8 @@ private slots:
     void contextMenusAreUkrainian();
 
 private:
-    ScreenSet screens;
+    Module1::Run run;
+    ScreenSet screens{run};
 };
 
 void TestToolkitTexts::contextMenusAreUkrainian_data()

@@ -4,13 +4,12 @@ must go back to the screen, and a key pressed then (Enter on "Розпочати
 
 usage: focus_after_popup.py PROGRAM"""
 
-import shutil
 import subprocess
 import sys
 
 import desktop_setups
 import x_session
-from desktop_setups import Failure, SetUpDesktop
+from desktop_setups import Desktop, Failure
 
 POPUP = "orvel-popup"
 
@@ -21,9 +20,7 @@ def popup_window(desktop):
 
 
 def run_under(program, manager):
-    desktop = SetUpDesktop(program, manager)
-    popup = None
-    try:
+    with Desktop(program, manager) as desktop:
         start = desktop.wait_for_screen()
         desktop.wait_for_focus(start, "start screen")
         popup = subprocess.Popen(["xmessage", "-title", POPUP, "-name", POPUP, "A message"],
@@ -46,13 +43,7 @@ def run_under(program, manager):
         block = desktop.wait_for_screen(start)
         print(f"{manager}: Enter then reached the test: block screen shown")
         desktop.close_by_close_box(block)
-    finally:
-        if popup and popup.poll() is None:
-            popup.kill()
-            popup.wait()
-        output = desktop.finish()
-    if output:
-        raise Failure(f"{manager}: the program said {output!r}")
+    desktop.check_said_nothing(manager)
 
 
 def main():
@@ -62,10 +53,7 @@ def main():
     present, missing = desktop_setups.available_managers()
     for manager in present:
         run_under(program, manager)
-    if missing:
-        print(f"SKIP: not installed: {', '.join(missing)}")
-        sys.exit(x_session.SKIP)
-    print("PASS")
+    return x_session.not_installed(missing)
 
 
 if __name__ == "__main__":

@@ -10,9 +10,8 @@ ORVEL_WM_SCREENSHOTS=DIR saves the start screen of each case."""
 import sys
 
 import desktop_setups
-import monitors
 import x_session
-from desktop_setups import Failure, SetUpDesktop, within
+from desktop_setups import TWO_MONITORS, Desktop, Failure, within
 
 CLIENT = x_session.CLIENT_SIZE
 
@@ -30,9 +29,8 @@ CASES = (
 def run_case(program, size, dpi, manager, wanted, fits):
     label = f"{size} at {dpi} dpi under {manager or 'no window manager'}"
     width, height = (int(n) for n in size.split("x"))
-    desktop = SetUpDesktop(program, manager, size=f"{size}x24",
-                           setup=[("sh", "-c", f"echo 'Xft.dpi: {dpi}' | xrdb -merge")])
-    try:
+    with Desktop(program, manager, size=f"{size}x24",
+                 setup=[("sh", "-c", f"echo 'Xft.dpi: {dpi}' | xrdb -merge")]) as desktop:
         start = desktop.wait_for_screen()
         client = desktop.x.client_size(start)
         frame = desktop.frame(start)
@@ -59,18 +57,14 @@ def run_case(program, size, dpi, manager, wanted, fits):
         if problems:
             raise Failure(f"{label}: " + "; ".join(problems))
         desktop.close_by_close_box(start)
-    finally:
-        output = desktop.finish()
-    if output:
-        raise Failure(f"{label}: the program said {output!r}")
+    desktop.check_said_nothing(label)
 
 
 def two_monitors(program, manager):
     label = f"two monitors at 144 dpi under {manager or 'no window manager'}"
     left = (0, 0, 1280, 1024)
-    setup = [*monitors.TWO_MONITORS, ("sh", "-c", "echo 'Xft.dpi: 144' | xrdb -merge")]
-    desktop = SetUpDesktop(program, manager, size="3200x1200x24", setup=setup)
-    try:
+    setup = [*TWO_MONITORS, ("sh", "-c", "echo 'Xft.dpi: 144' | xrdb -merge")]
+    with Desktop(program, manager, size="3200x1200x24", setup=setup) as desktop:
         start = desktop.wait_for_screen()
         client = desktop.x.client_size(start)
         want = (round(CLIENT[0] * 1.5), round(CLIENT[1] * 1.5))
@@ -91,10 +85,7 @@ def two_monitors(program, manager):
         if left[2] - frame[2] > 2 and left[3] - frame[3] > 2:
             raise Failure(f"{label}: frame {frame[2]}x{frame[3]} is smaller than it could be")
         desktop.close_by_close_box(block)
-    finally:
-        output = desktop.finish()
-    if output:
-        raise Failure(f"{label}: the program said {output!r}")
+    desktop.check_said_nothing(label)
 
 
 def main():
@@ -108,10 +99,7 @@ def main():
     for manager in (None, "openbox"):
         if manager is None or manager in present:
             two_monitors(program, manager)
-    if missing:
-        print(f"SKIP: not installed: {', '.join(missing)}")
-        sys.exit(x_session.SKIP)
-    print("PASS")
+    return x_session.not_installed(missing)
 
 
 if __name__ == "__main__":

@@ -119,7 +119,6 @@ def main():
                         f"{want[0]}x{want[1]}")
     if problems:
         raise x_session.Failure("; ".join(problems))
-    print("PASS")
 
 
 if __name__ == "__main__":

@@ -241,8 +241,7 @@ def skip_unless_tracing_works():
     probe = subprocess.run(["strace", "-f", "-qq", "-e", "trace=none", "-o", os.devnull, "true"],
                            capture_output=True, text=True)
     if probe.returncode != 0:
-        print(f"SKIP: strace cannot trace here: {probe.stderr.strip()}")
-        sys.exit(x_session.SKIP)
+        x_session.skip(f"strace cannot trace here: {probe.stderr.strip()}")
 
 
 # What each run leaves out of the private environment, and where the program may then look for
@@ -308,7 +307,6 @@ def main():
         offences += len(found)
     if offences:
         raise x_session.Failure(f"{offences} offences")
-    print("PASS")
 
 
 if __name__ == "__main__":

@@ -32,7 +32,6 @@ def main():
     reports = [line for line in output.splitlines() if any(r in line for r in REPORTS)]
     if reports or status != 0:
         raise x_session.Failure(f"exit status {status}; " + "; ".join(reports or ["no report"]))
-    print("PASS")
 
 
 if __name__ == "__main__":

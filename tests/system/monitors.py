@@ -14,16 +14,10 @@ import sys
 
 import desktop_setups
 import x_session
-from desktop_setups import Failure, SetUpDesktop, centred_on, within
+from desktop_setups import TWO_MONITORS, Desktop, centred_on, within
 
 LEFT = (0, 0, 1280, 1024)
-RIGHT = (1280, 0, 1920, 1080)  # the primary monitor
-TWO_MONITORS = (
-    ("xrandr", "--setmonitor", "left", "1280/340x1024/270+0+0", "none"),
-    # "*": the primary monitor; it takes the one output, whose own monitor goes.
-    ("xrandr", "--setmonitor", "*right", "1920/510x1080/290+1280+0", "screen"),
-    ("xdotool", "mousemove", "2240", "540"),
-)
+RIGHT = (1280, 0, 1920, 1080)  # the primary monitor of TWO_MONITORS
 # xfwm4 knows only monitors with an output, and Xvfb has one output: it keeps a frame partly on
 # that monitor and moves each new window wholly onto it. There the program's choice of the
 # other monitor cannot be seen.
@@ -49,8 +43,7 @@ def on_display(frame, area, border=0):
 
 def two_monitors(program, manager):
     label = manager or "no window manager"
-    desktop = SetUpDesktop(program, manager, size="3200x1200x24", setup=TWO_MONITORS)
-    try:
+    with Desktop(program, manager, size="3200x1200x24", setup=TWO_MONITORS) as desktop:
         start = desktop.wait_for_screen()
         primary = desktop.work_area(RIGHT)
         frame = desktop.wait_for_frame(start, "the start screen centred on the primary monitor",
@@ -94,18 +87,14 @@ def two_monitors(program, manager):
                                        lambda f: within(f, desktop.work_area(RIGHT)))
         print(f"{label}: left monitor removed: block screen at {frame[:2]}")
         desktop.close_by_close_box(block)
-    finally:
-        output = desktop.finish()
-    if output:
-        raise Failure(f"{label}: the program said {output!r}")
+    desktop.check_said_nothing(label)
 
 
 def display_shrinks(program, manager):
     label = manager or "no window manager"
-    desktop = SetUpDesktop(program, manager, size="1920x1080x24",
-                           setup=[("xrandr", "--newmode", *SMALL_MODE),
-                                  ("xrandr", "--addmode", "screen", SMALL_MODE[0])])
-    try:
+    with Desktop(program, manager, size="1920x1080x24",
+                 setup=[("xrandr", "--newmode", *SMALL_MODE),
+                        ("xrandr", "--addmode", "screen", SMALL_MODE[0])]) as desktop:
         start = desktop.wait_for_screen()
         desktop.wait_for_focus(start, "start screen")
         desktop.press("Return")
@@ -128,10 +117,7 @@ def display_shrinks(program, manager):
                                        lambda f: on_display(f, desktop.work_area(SMALL), border))
         print(f"{label}: first question at {frame[:2]}")
         desktop.close_by_close_box(question)
-    finally:
-        output = desktop.finish()
-    if output:
-        raise Failure(f"{label}: the program said {output!r}")
+    desktop.check_said_nothing(label)
 
 
 def main():
@@ -142,10 +128,7 @@ def main():
     for manager in [None] + present:
         two_monitors(program, manager)
         display_shrinks(program, manager)
-    if missing:
-        print(f"SKIP: not installed: {', '.join(missing)}")
-        sys.exit(x_session.SKIP)
-    print("PASS")
+    return x_session.not_installed(missing)
 
 
 if __name__ == "__main__":

@@ -9,7 +9,6 @@ import resource
 import subprocess
 import sys
 import tempfile
-import time
 
 import x_session
 
@@ -28,18 +27,6 @@ NO_WINDOW = (
 )
 
 
-def environment(root, changes):
-    env = x_session.private_environment(root, display=0)
-    for name in ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"):
-        env.pop(name, None)
-    for name, value in changes.items():
-        if value is None:
-            env.pop(name, None)
-        else:
-            env[name] = value
-    return env
-
-
 def allow_cores():
     """A core dump, were there one, lands in the working folder."""
     soft, hard = resource.getrlimit(resource.RLIMIT_CORE)
@@ -48,9 +35,9 @@ def allow_cores():
 
 def check_no_window(program, name, changes, named, toolkit_first):
     with tempfile.TemporaryDirectory(prefix="orvel-nodisplay-") as root:
-        run = subprocess.run([program], env=environment(root, changes), cwd=root,
-                             stdin=subprocess.DEVNULL, capture_output=True, timeout=60,
-                             preexec_fn=allow_cores)
+        env = x_session.private_environment(root, changes=changes)
+        run = subprocess.run([program], env=env, cwd=root, stdin=subprocess.DEVNULL,
+                             capture_output=True, timeout=60, preexec_fn=allow_cores)
         cores = [f for f in os.listdir(root) if f.startswith("core")]
     errors = run.stderr.decode(errors="replace")
     lines = errors.splitlines()
@@ -76,25 +63,16 @@ def check_offscreen_starts(program):
     """Offscreen, the start screen is shown; the offscreen platform says so when the screen
     is raised, which is all that can be seen of it from outside."""
     with tempfile.TemporaryDirectory(prefix="orvel-offscreen-") as root:
-        output_path = os.path.join(root, "output.txt")
-        with open(output_path, "wb") as output:
-            process = subprocess.Popen([program], env=environment(
-                root, {"QT_QPA_PLATFORM": "offscreen"}), cwd=root, stdin=subprocess.DEVNULL,
-                stdout=output, stderr=output)
+        env = x_session.private_environment(root, changes={"QT_QPA_PLATFORM": "offscreen"})
+        process = x_session.Program([program], env, root)
         try:
-            deadline = time.monotonic() + 60
-            shown = False
-            while time.monotonic() < deadline and process.poll() is None and not shown:
-                time.sleep(0.05)
-                with open(output_path, errors="replace") as text:
-                    shown = "does not support raise()" in text.read()
+            shown = process.says(lambda said: "does not support raise()" in said, 60)
             status = process.poll()
         finally:
             if process.poll() is None:
                 process.terminate()
             process.wait(timeout=30)
-        with open(output_path, errors="replace") as text:
-            output = text.read()
+            output = process.output()
     print(f"offscreen: {'shown, still running' if shown and status is None else 'not shown'}; "
           f"output: {output!r}")
     if status is not None:
@@ -112,7 +90,6 @@ def main():
     problems += check_offscreen_starts(program)
     if problems:
         raise x_session.Failure("; ".join(problems))
-    print("PASS")
 
 
 if __name__ == "__main__":

@@ -6,14 +6,11 @@ deliberate press after the double-click interval then acts as ever.
 
 usage: press_carry_over.py PROGRAM"""
 
-import os
-import shutil
-import subprocess
 import sys
-import tempfile
 import time
 
 import x_session
+from desktop_setups import Desktop
 from x_session import Failure
 
 # Places in the client area, in pixels.
@@ -34,37 +31,18 @@ TIMEOUT = 60
 STAYS = 1.0
 
 
-class Session:
+class Session(Desktop):
     """The program under openbox on its own X server, driven by xdotool."""
 
-    def __init__(self, program, root):
-        self.server, number = x_session.start_xvfb()
-        self.env = x_session.private_environment(root, number)
-        self.wm = subprocess.Popen(["openbox"], env=self.env, stdout=subprocess.DEVNULL,
-                                   stderr=subprocess.DEVNULL)
-        self.screen = x_session.Screen(number)
-        self.screen.wait_for_window_manager(self.wm, TIMEOUT)
-        self.output = open(os.path.join(root, "output.txt"), "wb")
-        self.program = subprocess.Popen([program], env=self.env, cwd=root,
-                                        stdin=subprocess.DEVNULL, stdout=self.output,
-                                        stderr=self.output)
+    def __init__(self, program):
+        super().__init__(program, "openbox", timeout=TIMEOUT)
         self.windows = []  # the program's windows in the order they first appeared
         self.current = None
-
-    def close(self):
-        if self.program.poll() is None:
-            self.program.kill()
-            self.program.wait()
-        self.output.close()
-        self.screen.close()
-        for process in (self.wm, self.server):
-            process.terminate()
-            process.wait(timeout=10)
 
     def shown(self):
         """The one screen up, as its number in the order of first appearance (0: Start, 1: St,
         2: the first question screen, ...), or how many are up when not one."""
-        shown = self.screen.shown_windows(x_session.CAPTION)
+        shown = self.x.shown_windows(x_session.CAPTION)
         if len(shown) != 1:
             return f"{len(shown)} screens up"
         window = shown[0]
@@ -75,10 +53,8 @@ class Session:
         self.current = window
         return ids.index(window.id)
 
-    def xdotool(self, *args):
-        subprocess.run(["xdotool", *args], env=self.env, check=True, timeout=30)
-
     def click(self, at, repeat=1):
+        """At once, at a point of the screen on show; repeat=2 makes a double click."""
         self.xdotool("mousemove", "--window", str(self.current.id), str(at[0]), str(at[1]),
                      "click", "--repeat", str(repeat), "--delay", "100", "1")
 
@@ -126,16 +102,13 @@ def expect(what, look, wanted, stays=False):
 
 
 def run(program, name, steps):
-    root = tempfile.mkdtemp(prefix="orvel-press-")
-    session = Session(program, root)
-    try:
+    with Session(program) as session:
         print(f"-- {name}")
-        session.screen.wait_for_window(x_session.CAPTION, TIMEOUT)
+        session.x.wait_for_window(x_session.CAPTION, TIMEOUT)
         expect("start screen up", session.shown, 0)
         steps(session)
-    finally:
-        session.close()
-        shutil.rmtree(root, ignore_errors=True)
+    if session.left_running:
+        raise Failure(f"left running: {', '.join(session.left_running)}")
 
 
 def double_click_on_start(session):
@@ -200,10 +173,7 @@ def fifth_mistake(held):
             raise Failure("the final screen closed by itself")
         time.sleep(PAUSE)
         session.keys("Return")
-        try:
-            status = session.program.wait(timeout=TIMEOUT)
-        except subprocess.TimeoutExpired:
-            raise Failure("a deliberate Enter did not end the program")
+        status = session.wait_for_exit("a deliberate Enter")
         if status != 0:
             raise Failure(f"exit status after a deliberate Enter: {status}, want 0")
         print("ok: exit status after a deliberate Enter: 0")
@@ -219,10 +189,6 @@ def main():
     run(program, "double click on Продовжити  тест", double_click_on_block_screen)
     run(program, "Enter twice on the fifth mistake", fifth_mistake(held=False))
     run(program, "Enter held on the fifth mistake", fifth_mistake(held=True))
-    left = x_session._reap_leftovers()
-    if left:
-        raise Failure(f"{len(left)} process(es) left behind")
-    print("PASS")
 
 
 if __name__ == "__main__":

@@ -182,10 +182,7 @@ class ScreenReaderSession:
         """Starts the program with its accessibility on; returns its process."""
         env = dict(self.env, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
         self.program_may_end = False
-        with open(os.path.join(self.root, "program-output.txt"), "ab") as output:
-            self.program = subprocess.Popen(program_argv, env=env, cwd=self.root,
-                                            stdin=subprocess.DEVNULL, stdout=output,
-                                            stderr=output)
+        self.program = x_session.Program(program_argv, env, self.root, "program-output.txt")
         return self.program
 
     def _spawn(self, name, argv, **kwargs):
@@ -267,12 +264,8 @@ class ScreenReaderSession:
 
     def restart_orca(self, name, customizations, timeout=60):
         """Ends Orca and starts it anew, running customizations as it starts."""
-        self.orca.terminate()
-        try:
-            self.orca.wait(timeout=10)
-        except subprocess.TimeoutExpired:  # still starting up, it may not take the signal
-            self.orca.kill()
-            self.orca.wait()
+        # Killed when it does not end: still starting up, it may not take the signal.
+        x_session.end_process(self.orca, 10)
         os.close(self.pty_slave)
         self._start_orca(timeout, name, customizations)
 
@@ -292,23 +285,14 @@ class ScreenReaderSession:
     def stop(self, timeout=10):
         """Ends the program and every helper by its id, newest first, then the X server."""
         left = []
-        if self.program is not None and self.program.poll() is None:
-            self.program.kill()
-            self.program.wait()
+        if self.program is not None:
+            self.program.stop()
         for name, process in reversed(self.processes):
-            if process.poll() is None:
-                process.terminate()
-                try:
-                    process.wait(timeout=timeout)
-                except subprocess.TimeoutExpired:
-                    process.kill()
-                    process.wait()
+            x_session.end_process(process, timeout)
         if self.pty_slave is not None:
             os.close(self.pty_slave)
             self.pty_slave = None
-        if self.server is not None:
-            self.server.terminate()
-            self.server.wait(timeout=timeout)
+        x_session.end_process(self.server, timeout)
         # The bus starts the accessibility bus and its registry itself; they are ours to end.
         for pid in x_session.living_children():
             try:

@@ -344,10 +344,7 @@ def take_test(session, program, walk, answers, screenshots):
     pupil = Pupil(session, answers, screenshots)
     walk(pupil)
     pupil.finish()
-    try:
-        status = process.wait(timeout=60)
-    except subprocess.TimeoutExpired:
-        raise Failure('Enter on "Закінчити  тест" did not end the program')
+    status = process.ended(60, 'Enter on "Закінчити  тест"')
     if status != 0:
         raise Failure(f"the program ended with status {status}")
 
@@ -383,7 +380,6 @@ def main():
         session.stop()
         if not keep:
             shutil.rmtree(root, ignore_errors=True)
-    print("PASS")
 
 
 if __name__ == "__main__":

@@ -73,7 +73,6 @@ def main():
     missing = [name for name, *case in CASES if not connects(program, name, *case)]
     if missing:
         raise x_session.Failure(f"not connected to the session bus: {', '.join(missing)}")
-    print("PASS")
 
 
 if __name__ == "__main__":

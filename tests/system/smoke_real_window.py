@@ -14,7 +14,6 @@ def main():
     status, _ = x_session.run_short_session([sys.argv[1]])
     if status != 0:
         raise x_session.Failure(f"exit status {status}, want 0")
-    print("PASS")
 
 
 if __name__ == "__main__":

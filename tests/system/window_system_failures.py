@@ -13,17 +13,16 @@ import shutil
 import subprocess
 import sys
 import tempfile
-import time
 
-import wayland_session
 import x_session
+from wayland_compositor import DEBUG_LINE, Weston, drawn_on_wayland
 from x_session import Failure
 
 TIMEOUT = 60
 
 
 def check_line(label, status, output, wanted):
-    lines = output.decode(errors="replace").splitlines()
+    lines = output.splitlines()
     print(f"{label}: status {status}, said {lines}")
     problems = []
     if status != 1:
@@ -36,60 +35,42 @@ def check_line(label, status, output, wanted):
 
 
 def run(argv, env, root):
-    done = subprocess.run(argv, env=env, cwd=root, stdin=subprocess.DEVNULL,
-                          stdout=subprocess.PIPE, stderr=subprocess.STDOUT, timeout=TIMEOUT)
-    return done.returncode, done.stdout
+    program = x_session.Program(argv, env, root)
+    try:
+        return program.ended(TIMEOUT, "its start"), program.output()
+    finally:
+        program.stop()
 
 
 def refused(program, root):
     cookies = os.path.join(root, "server-cookies")
     subprocess.run(["xauth", "-q", "-f", cookies, "add", ":0", ".", os.urandom(16).hex()],
                    check=True, timeout=TIMEOUT, stderr=subprocess.DEVNULL)
-    read_end, write_end = os.pipe()
-    server = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-auth", cookies, "-screen",
-                               "0", "1280x1024x24", "-nolisten", "tcp"], pass_fds=(write_end,),
-                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    os.close(write_end)
-    with os.fdopen(read_end) as ready:
-        number = ready.readline().strip()
+    server, number = x_session.start_xvfb(arguments=("-auth", cookies))
     try:
-        env = x_session.private_environment(root, number)
-        env["XAUTHORITY"] = os.path.join(root, "no-cookies")
+        env = x_session.private_environment(root, number,
+                                            {"XAUTHORITY": os.path.join(root, "no-cookies")})
         status, output = run([program], env, root)
     finally:
-        server.terminate()
-        server.wait(timeout=TIMEOUT)
+        x_session.end_process(server, TIMEOUT)
     return check_line("X connection refused", status, output,
                       ("не вдається відкрити вікно", "відмовив", f'display ":{number}" refused'))
 
 
 def lost(program, root):
-    server, number = x_session.start_xvfb()
-    screen = None
-    try:
-        env = x_session.private_environment(root, number)
-        process = subprocess.Popen([program], env=env, cwd=root, stdin=subprocess.DEVNULL,
-                                   stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
-        screen = x_session.Screen(number)
+    with x_session.program_on_x([program], timeout=TIMEOUT, root=root) as (screen, process, env,
+                                                                            server):
         screen.wait_for_window(x_session.CAPTION, TIMEOUT)
         screen.close()
-        screen = None
         server.kill()
         server.wait(timeout=TIMEOUT)
         try:
-            output, _ = process.communicate(timeout=TIMEOUT)
-        except subprocess.TimeoutExpired:
-            process.kill()
-            process.wait()
+            status = process.ended(TIMEOUT, "its X server going away")
+        except Failure:
             raise Failure(f"still running {TIMEOUT} s after its X server went away")
-    finally:
-        if screen:
-            screen.close()
-        if server.poll() is None:
-            server.kill()
-            server.wait()
-    return check_line("X server gone mid-test", process.returncode, output,
-                      ("втрачено", f'the connection to display ":{number}" was lost'))
+        output = process.output()
+    return check_line("X server gone mid-test", status, output,
+                      ("втрачено", f'the connection to display "{env["DISPLAY"]}" was lost'))
 
 
 def no_wayland_plugin(program, root):
@@ -101,10 +82,8 @@ def no_wayland_plugin(program, root):
         return None
     empty = os.path.join(root, "no-platforms")
     os.mkdir(empty)
-    env = x_session.private_environment(root, 0)
-    env.pop("DISPLAY")
-    env["WAYLAND_DISPLAY"] = "wayland-0"
-    hidden = f'mount --bind "$0" "$1" && exec "$2"'
+    env = x_session.private_environment(root, changes={"WAYLAND_DISPLAY": "wayland-0"})
+    hidden = 'mount --bind "$0" "$1" && exec "$2"'
     for flags in (["-m"], ["-r", "-m"]):
         probe = subprocess.run([unshare, *flags, "true"], capture_output=True, timeout=TIMEOUT)
         if probe.returncode == 0:
@@ -116,9 +95,8 @@ def no_wayland_plugin(program, root):
 
 
 def wayland_unreachable(program, root):
-    env = x_session.private_environment(root, 0)
-    env.pop("DISPLAY")
-    env["WAYLAND_DISPLAY"] = os.path.join(root, "no-compositor-here")
+    env = x_session.private_environment(
+        root, changes={"WAYLAND_DISPLAY": os.path.join(root, "no-compositor-here")})
     status, output = run([program], env, root)
     return check_line("Wayland display not reached", status, output,
                       ("не вдається відкрити вікно", "недоступний", "cannot be reached"))
@@ -128,37 +106,18 @@ def compositor_lost(program, root):
     """Returns None where weston is not installed."""
     if not shutil.which("weston"):
         return None
-    weston = wayland_session.Weston(root)
-    env = x_session.private_environment(root, 0)
-    env.pop("DISPLAY")
-    env.update(WAYLAND_DISPLAY=weston.socket, WAYLAND_DEBUG="client")
-    output_path = os.path.join(root, "output.txt")
+    weston = Weston(root)
     try:
-        with open(output_path, "wb") as output:
-            process = subprocess.Popen([program], env=env, cwd=root, stdin=subprocess.DEVNULL,
-                                       stdout=output, stderr=output)
+        drawn = drawn_on_wayland(program, weston, root)
+        weston.process.kill()
         try:
-            deadline = time.monotonic() + TIMEOUT
-            while True:
-                with open(output_path, errors="replace") as log:
-                    if wayland_session.DRAWN.search(log.read()):
-                        break
-                if process.poll() is not None or time.monotonic() > deadline:
-                    raise Failure("the window on Wayland was not drawn")
-                time.sleep(0.1)
-            weston.process.kill()
-            process.wait(timeout=TIMEOUT)
+            status = drawn.ended(TIMEOUT, "its compositor going away")
         finally:
-            if process.poll() is None:
-                process.kill()
-                process.wait()
+            drawn.stop()
     finally:
         weston.stop()
-    with open(output_path, "rb") as log:
-        said = b"\n".join(line for line in log.read().splitlines()
-                          if not wayland_session.DEBUG_LINE.match(line.decode(errors="replace")))
-    return check_line("Wayland compositor gone mid-test", process.returncode, said,
-                      ("втрачено", "was lost"))
+    said = "\n".join(line for line in drawn.output().splitlines() if not DEBUG_LINE.match(line))
+    return check_line("Wayland compositor gone mid-test", status, said, ("втрачено", "was lost"))
 
 
 def main():
@@ -178,9 +137,7 @@ def main():
     if problems:
         raise Failure("; ".join(problems))
     if unavailable:
-        print(f"SKIP: no mount namespace or no weston here for {', '.join(unavailable)}")
-        sys.exit(x_session.SKIP)
-    print("PASS")
+        return f"no mount namespace or no weston here for {', '.join(unavailable)}"
 
 
 if __name__ == "__main__":

@@ -1,5 +1,7 @@
-"""A short session of the real program on its own X server: start, press "Розпочати тест",
-close the block screen the way a window manager does. Shared by the system tests."""
+"""What every system test shares: the real program on its own X server in a private
+environment, started, ended and reported one way, and the test's ending: PASS, SKIP (77, as
+ctest takes it) or FAIL. A short session runs start, "Розпочати тест" and the close that a
+window manager sends."""
 
 import contextlib
 import ctypes
@@ -28,14 +30,41 @@ class Failure(Exception):
     pass
 
 
+def run_test(main):
+    """Runs a system test's main and ends the test: FAIL on a Failure it raises, SKIP when it
+    returns why some of it could not run here, else PASS. Ended from outside (ctest's time
+    limit), it still ends what it started."""
+    def ended(signal_number, frame):
+        raise Failure(f"ended by signal {signal_number}")
+
+    signal.signal(signal.SIGTERM, ended)
+    try:
+        unavailable = main()
+    except Failure as failure:
+        print(f"FAIL: {failure}")
+        sys.exit(1)
+    if unavailable:
+        skip(unavailable)
+    print("PASS")
+
+
+def skip(why):
+    print(f"SKIP: {why}")
+    sys.exit(SKIP)
+
+
+def not_installed(names):
+    """Why a test skipped what needs those programs, or None when there are none."""
+    return f"not installed: {', '.join(names)}" if names else None
+
+
 def skip_unless_available(*programs):
     """Leaves with SKIP when a tool the test needs is not installed."""
     missing = [p for p in ("Xvfb", "xdotool") + programs if shutil.which(p) is None]
     if importlib.util.find_spec("Xlib") is None:
         missing.append("python3-xlib")
     if missing:
-        print(f"SKIP: not installed: {', '.join(missing)}")
-        sys.exit(SKIP)
+        skip(not_installed(missing))
 
 
 def become_subreaper():
@@ -63,7 +92,49 @@ def living_children():
     return children
 
 
-def start_xvfb(size="1280x1024x24"):
+def reap_leftovers():
+    """Names, kills and reaps whatever the program left behind; returns their ids. A zombie has
+    ended already: it only lost its parent (such as the sanitizer's symbolizer when the program
+    exits)."""
+    left = []
+    for pid in living_children():
+        try:
+            with open(f"/proc/{pid}/stat") as stat:
+                text = stat.read()
+            with open(f"/proc/{pid}/cmdline", "rb") as cmdline:
+                command = cmdline.read().replace(b"\0", b" ").decode(errors="replace")
+            name = text[text.index("(") + 1:text.rindex(")")]
+            state = text.rsplit(")", 1)[1].split()[0]
+            if state != "Z":
+                left.append(pid)
+                print(f"left behind: pid {pid} ({name}, state {state}): {command}")
+                os.kill(pid, 9)
+            os.waitpid(pid, 0)
+        except OSError:
+            pass
+    return left
+
+
+def check_nothing_left():
+    """Failure when anything but a zombie is still running below us."""
+    left = reap_leftovers()
+    if left:
+        raise Failure(f"{len(left)} process(es) left behind")
+
+
+def end_process(process, timeout=10):
+    """Ends a helper: asked first, killed when it does not end within timeout s."""
+    if process is None or process.poll() is not None:
+        return
+    process.terminate()
+    try:
+        process.wait(timeout=timeout)
+    except subprocess.TimeoutExpired:
+        process.kill()
+        process.wait()
+
+
+def start_xvfb(size="1280x1024x24", arguments=()):
     """Starts Xvfb on a free display and returns (process, display number).
 
     ORVEL_TEST_DISPLAYS="80-83" limits the choice to those numbers (shared machines where
@@ -78,9 +149,10 @@ def start_xvfb(size="1280x1024x24"):
         read_end, write_end = os.pipe()
         argv = ["Xvfb"] + ([display] if display else [])
         # -noreset: otherwise the server starts over whenever its last client leaves, and a
-        # client connecting meanwhile (the next helper) is turned away.
+        # client connecting meanwhile (the next helper) is turned away; it would also drop the
+        # monitors that xrandr defined.
         argv += ["-displayfd", str(write_end), "-noreset", "-screen", "0", size,
-                 "-nolisten", "tcp"]
+                 "-nolisten", "tcp", *arguments]
         server = subprocess.Popen(argv, pass_fds=(write_end,), stdout=subprocess.DEVNULL,
                                   stderr=subprocess.DEVNULL)
         os.close(write_end)
@@ -92,9 +164,10 @@ def start_xvfb(size="1280x1024x24"):
     raise Failure(f"Xvfb did not start on any of {candidates}")
 
 
-def private_environment(root, display):
+def private_environment(root, display=None, changes=None):
     """A clean environment whose home and XDG folders lie in root, so that whatever the
-    program or its libraries write there can be seen."""
+    program or its libraries write there can be seen; DISPLAY names the X display given, if
+    any. changes go over it, a variable given as None left out."""
     home = os.path.join(root, "home")
     folders = {
         "HOME": home,
@@ -109,14 +182,59 @@ def private_environment(root, display):
     env = {
         "PATH": os.environ.get("PATH", "/usr/bin:/bin"),
         "LANG": "C.UTF-8",
-        "DISPLAY": f":{display}",
         **folders,
     }
+    if display is not None:
+        env["DISPLAY"] = f":{display}"
     # The sanitizer build's settings reach the program; the tests add their own.
     for name in ("ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS", "ASAN_SYMBOLIZER_PATH"):
         if name in os.environ:
             env[name] = os.environ[name]
+    for name, value in (changes or {}).items():
+        if value is None:
+            env.pop(name, None)
+        else:
+            env[name] = value
     return env
+
+
+class Program(subprocess.Popen):
+    """The program (or a command that runs it) started in root, its output appended to a file
+    there."""
+
+    def __init__(self, argv, env, root, output_name="output.txt"):
+        self.output_path = os.path.join(root, output_name)
+        with open(self.output_path, "ab") as output:
+            super().__init__(argv, env=env, cwd=root, stdin=subprocess.DEVNULL, stdout=output,
+                             stderr=output)
+
+    def output(self):
+        """All it has said on standard output and error so far."""
+        with open(self.output_path, errors="replace") as text:
+            return text.read()
+
+    def ended(self, timeout, why):
+        """Its exit status once it ends; Failure when it has not within timeout s of why."""
+        try:
+            return self.wait(timeout=timeout)
+        except subprocess.TimeoutExpired:
+            raise Failure(f"the program did not end within {timeout} s of {why}")
+
+    def says(self, found, timeout):
+        """True once found(its output) holds; False when it ends or timeout s pass first."""
+        deadline = time.monotonic() + timeout
+        while not found(self.output()):
+            if self.poll() is not None or time.monotonic() > deadline:
+                return False
+            time.sleep(0.05)
+        return True
+
+    def stop(self):
+        """Ends it where it still runs; returns its output."""
+        if self.poll() is None:
+            self.kill()
+            self.wait()
+        return self.output()
 
 
 class Screen:
@@ -131,9 +249,13 @@ class Screen:
         self.root = self.display.screen().root
         self.utf8 = self.display.intern_atom("UTF8_STRING")
         self.net_wm_name = self.display.intern_atom("_NET_WM_NAME")
+        self.closed = False
 
     def close(self):
-        self.display.close()
+        """Ends the connection, unless it has been ended already."""
+        if not self.closed:
+            self.closed = True
+            self.display.close()
 
     def caption(self, window):
         prop = window.get_full_property(self.net_wm_name, self.utf8)
@@ -216,6 +338,35 @@ def button_centre(twips_rect):
     return ((left + width // 2) // TWIPS_PER_PIXEL, (top + height // 2) // TWIPS_PER_PIXEL)
 
 
+@contextlib.contextmanager
+def program_on_x(program_argv, changes=None, timeout=60, root=None):
+    """The program on its own Xvfb, in a private environment in root (a fresh folder, removed
+    after, when None) that changes go over: yields (screen, program, environment, X server).
+    The program is then ended where it still runs, and the X server; Failure when a process
+    is left behind."""
+    become_subreaper()
+    own_root = root is None
+    root = tempfile.mkdtemp(prefix="orvel-session-") if own_root else root
+    server, display = start_xvfb()
+    program = screen = None
+    try:
+        env = private_environment(root, display, changes)
+        program = Program(program_argv, env, root)
+        screen = Screen(display)
+        yield screen, program, env, server
+    finally:
+        if screen:
+            screen.close()
+        if program:
+            program.stop()
+        end_process(server, timeout)
+        left = reap_leftovers()
+        if own_root:
+            shutil.rmtree(root, ignore_errors=True)
+    if left:
+        raise Failure(f"{len(left)} process(es) left behind")
+
+
 def run_short_session(program_argv, extra_env=None, timeout=60, root=None):
     """Runs the program through start, "Розпочати тест" and close on its own Xvfb, with its
     home and working folder in root (a fresh temporary folder, removed after, when None).
@@ -223,67 +374,17 @@ def run_short_session(program_argv, extra_env=None, timeout=60, root=None):
     Prints the program's output, when there is any, and returns (exit status, that output).
     Raises Failure when the windows do not behave, the program does not end, or a process is
     left behind."""
-    become_subreaper()
-    own_root = root is None
-    root = tempfile.mkdtemp(prefix="orvel-session-") if own_root else root
-    server, display = start_xvfb()
-    program = []
-    try:
-        result = _drive(program_argv, extra_env, timeout, root, display, program)
-    except Failure:
-        _print_output(root)
-        raise
-    finally:
-        if program and program[0].poll() is None:
-            program[0].kill()
-            program[0].wait()
-        server.terminate()
-        server.wait(timeout=timeout)
-        left = _reap_leftovers()
-        if own_root:
-            shutil.rmtree(root, ignore_errors=True)
-    if result[1]:
-        print("program output:\n" + result[1])
-    if left:
-        raise Failure(f"{len(left)} process(es) left behind")
-    return result
+    with program_on_x(program_argv, extra_env, timeout, root) as (screen, program, env, _):
+        try:
+            status = _drive(screen, program, env, timeout)
+        finally:
+            output = program.stop()
+            if output:
+                print("program output:\n" + output)
+    return status, output
 
 
-def run_test(main):
-    """Runs a system test's main; a Failure it raises is reported and fails the test. Ended
-    from outside (ctest's time limit), it still ends what it started."""
-    def ended(signal_number, frame):
-        raise Failure(f"ended by signal {signal_number}")
-
-    signal.signal(signal.SIGTERM, ended)
-    try:
-        main()
-    except Failure as failure:
-        print(f"FAIL: {failure}")
-        sys.exit(1)
-
-
-def _print_output(root):
-    try:
-        with open(os.path.join(root, "output.txt"), errors="replace") as text:
-            print("program output:\n" + text.read())
-    except OSError:
-        pass
-
-
-def _drive(program_argv, extra_env, timeout, root, display, program):
-    env = private_environment(root, display)
-    for name, value in (extra_env or {}).items():  # None: leave the variable out
-        if value is None:
-            env.pop(name, None)
-        else:
-            env[name] = value
-    screen = Screen(display)
-    output_path = os.path.join(root, "output.txt")
-    with open(output_path, "wb") as output:
-        program.append(subprocess.Popen(program_argv, env=env, cwd=root,
-                                        stdin=subprocess.DEVNULL, stdout=output, stderr=output))
-
+def _drive(screen, program, env, timeout):
     start = screen.wait_for_window(CAPTION, timeout)
     size = screen.client_size(start)
     if size != CLIENT_SIZE:
@@ -303,36 +404,9 @@ def _drive(program_argv, extra_env, timeout, root, display, program):
     print(f"block screen shown: window {block.id:#x}, start screen hidden")
 
     screen.send_delete_window(block)
-    screen.close()
-    try:
-        status = program[0].wait(timeout=timeout)
-    except subprocess.TimeoutExpired:
-        raise Failure(f"the program did not end within {timeout} s of WM_DELETE_WINDOW")
+    status = program.ended(timeout, "WM_DELETE_WINDOW")
     print(f"program ended with status {status}")
-    with open(output_path, errors="replace") as text:
-        return status, text.read()
-
-
-def _reap_leftovers():
-    """Names, kills and reaps whatever the program left behind. A zombie has ended already:
-    it only lost its parent (such as the sanitizer's symbolizer when the program exits)."""
-    left = []
-    for pid in living_children():
-        try:
-            with open(f"/proc/{pid}/stat") as stat:
-                text = stat.read()
-            with open(f"/proc/{pid}/cmdline", "rb") as cmdline:
-                command = cmdline.read().replace(b"\0", b" ").decode(errors="replace")
-            name = text[text.index("(") + 1:text.rindex(")")]
-            state = text.rsplit(")", 1)[1].split()[0]
-            if state != "Z":
-                left.append(pid)
-                print(f"left behind: pid {pid} ({name}, state {state}): {command}")
-                os.kill(pid, 9)
-            os.waitpid(pid, 0)
-        except OSError:
-            pass
-    return left
+    return status
 
 
 @contextlib.contextmanager
@@ -341,39 +415,11 @@ def started_program(program_argv, extra_env=None, timeout=60):
     out), once its start screen is shown: yields (screen, start window, environment, process).
     The block ends the program; it must then have ended with status 0, said nothing and left
     nothing running."""
-    become_subreaper()
-    server, display = start_xvfb()
-    process = screen = None
-    left = []
-    with tempfile.TemporaryDirectory(prefix="orvel-session-") as root:
-        try:
-            env = private_environment(root, display)
-            for name, value in (extra_env or {}).items():
-                if value is None:
-                    env.pop(name, None)
-                else:
-                    env[name] = value
-            process = subprocess.Popen(program_argv, env=env, cwd=root,
-                                       stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
-                                       stderr=subprocess.STDOUT)
-            screen = Screen(display)
-            yield screen, screen.wait_for_window(CAPTION, timeout), env, process
-            try:
-                output, _ = process.communicate(timeout=timeout)
-            except subprocess.TimeoutExpired:
-                raise Failure(f"the program did not end within {timeout} s")
-        finally:
-            if screen:
-                screen.close()
-            if process and process.poll() is None:
-                process.kill()
-                process.wait()
-            server.terminate()
-            server.wait(timeout=timeout)
-            left = _reap_leftovers()
+    with program_on_x(program_argv, extra_env, timeout) as (screen, program, env, _):
+        yield screen, screen.wait_for_window(CAPTION, timeout), env, program
+        program.ended(timeout, "the close")
+        output = program.output()
     if output:
-        raise Failure(f"the program said: {output.decode(errors='replace')!r}")
-    if process.returncode != 0:
-        raise Failure(f"exit status {process.returncode}, want 0")
-    if left:
-        raise Failure(f"{len(left)} process(es) left behind")
+        raise Failure(f"the program said: {output!r}")
+    if program.returncode != 0:
+        raise Failure(f"exit status {program.returncode}, want 0")

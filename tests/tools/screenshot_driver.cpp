@@ -30,11 +30,11 @@ std::function<ScreenFrame &(ScreenSet &)> fromEntry(qint16 position, std::vector
                                                     std::vector<qint16> before = {})
 {
     return [position, draws, before](ScreenSet &) -> ScreenFrame & {
-        prepared::setAttempts(4);
+        prepared::setAttempts(*run, 4);
         for (const qint16 earlier : before)
-            prepared::loadEntry(earlier, 0.5);
-        prepared::loadEntry(position, 0.5);
-        return prepared::showLoaded(draws);
+            prepared::loadEntry(*run, earlier, 0.5);
+        prepared::loadEntry(*run, position, 0.5);
+        return prepared::showLoaded(*run, draws);
     };
 }
 
@@ -76,7 +76,7 @@ int main(int argc, char *argv[])
 
     int failures = 0;
     for (const Shot &shot : shots) {
-        Module1::runState = RunState{};
+        state() = RunState{};
         ScreenSet screens;
         ScreenFrame &screen = shot.bringUp(screens);
         const QString path = folder.filePath(QString::fromLatin1(shot.file));

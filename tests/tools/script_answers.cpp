@@ -3,9 +3,9 @@
 // picture option is given by the description a screen reader speaks for it. Entry 50 draws
 // its wording, so every wording of it is listed.
 #include "engine/module1.h"
-#include "engine/run_rules.h"
 #include "pictures/picture_loading.h"
 #include "platform/random/random_source.h"
+#include "support/run_under_test.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -32,14 +32,13 @@ struct Question
     std::map<QString, bool> options; // text or picture description -> correct
 };
 
-bool isChoice(qint16 kind)
+bool isChoice(ScreenKind kind)
 {
     return kind == TextChoice || kind == PictureList || kind == PictureGrid;
 }
 
-void collect(Question &question)
+void collect(Question &question, const RunState &run)
 {
-    const RunState &run = Module1::runState;
     question.wordings.insert(run.questionText);
     const bool pictures = run.screenKind != TextChoice;
     for (qint16 slot = 1; slot <= run.poolSize; ++slot) {
@@ -56,17 +55,17 @@ int main()
 {
     FixedRandom random;
     setRandomSource(&random);
-    RunState &run = Module1::runState;
+    RunUnderTest script;
+    RunState &run = script.writableState();
     std::map<qint16, Question> questions;
-    Module1::beginRun();
     for (;;) {
         const qint16 position = run.scriptPos;
         for (const double value : {0.0, 0.9}) {
             random.value = value;
             run.scriptPos = position;
-            Module1::advanceScript();
+            script.advanceScript();
             if (isChoice(run.screenKind))
-                collect(questions[run.scriptPos]);
+                collect(questions[run.scriptPos], run);
         }
         if (run.screenKind == FinalResult)
             break;

@@ -12,7 +12,6 @@ usage: packages_under_wine.py ZIP INSTALLER WINDOW_PROBE SCREENSHOT_DIR"""
 import os
 import pathlib
 import re
-import shutil
 import subprocess
 import sys
 import tempfile
@@ -480,10 +479,7 @@ def main():
             if screen:
                 screen.close()
             for process in (manager, server):
-                if process and process.poll() is None:
-                    process.terminate()
-                    process.wait()
-    print("PASS")
+                x_session.end_process(process)
 
 
 if __name__ == "__main__":

@@ -21,17 +21,17 @@
 
 namespace {
 
-using News = QList<std::pair<QObject *, QString>>;
-News news;
+using Announcements = QList<std::pair<QObject *, QString>>;
+Announcements announcements;
 
 // Stands in for the bridge: the text-valued value changes it would raise as notifications.
-void recordNews(QAccessibleEvent *event)
+void recordAnnouncement(QAccessibleEvent *event)
 {
     if (event->type() != QAccessible::ValueChanged)
         return;
     const QVariant value = static_cast<QAccessibleValueChangeEvent *>(event)->value();
     if (value.typeId() == QMetaType::QString)
-        news.append({event->object(), value.toString()});
+        announcements.append({event->object(), value.toString()});
 }
 
 // What the bridge does on a screen reader's first request.
@@ -42,14 +42,14 @@ void setScreenReaderListening(bool listening)
 
 } // namespace
 
-class TestUiaNews : public screen_test::ScreenTest
+class TestUiaAnnouncements : public screen_test::ScreenTest
 {
     Q_OBJECT
 
 private slots:
     void initTestCase()
     {
-        QAccessible::installUpdateHandler(recordNews);
+        QAccessible::installUpdateHandler(recordAnnouncement);
         setScreenReaderListening(true);
         QVERIFY(QAccessible::isActive());
     }
@@ -61,7 +61,7 @@ private slots:
     void init()
     {
         ScreenTest::init();
-        news.clear();
+        announcements.clear();
     }
 
     void verdictAsItAppears_data()
@@ -78,43 +78,43 @@ private slots:
         QFETCH(QString, verdict);
         Var_2 &screen = ask();
         QTest::keyClicks(answerBox(), typed);
-        news.clear();
+        announcements.clear();
         answer();
         QCOMPARE(screen_test::control<QLabel>(screen, "Label1")->text(), verdict);
-        QCOMPARE(news, (News{{&screen, verdict}}));
+        QCOMPARE(announcements, (Announcements{{&screen, verdict}}));
     }
 
     // The same question asked again after "Далі": its showing tells nothing old, its next
-    // verdict is news again.
+    // verdict is announced again.
     void askedAgainTellsOnlyTheNewVerdict()
     {
         Var_2 &screen = ask();
         answer();
         screen_test::control<QPushButton>(screen, "Command2")->click();
         QCOMPARE(screen_test::visibleScreens(), QStringList{QStringLiteral("Var_2")});
-        const News wrongOnce{{&screen, QStringLiteral("Помилка")}};
-        QCOMPARE(news, wrongOnce);
+        const Announcements wrongOnce{{&screen, QStringLiteral("Помилка")}};
+        QCOMPARE(announcements, wrongOnce);
         answer();
-        QCOMPARE(news, wrongOnce + wrongOnce);
+        QCOMPARE(announcements, wrongOnce + wrongOnce);
     }
 
 private:
     Var_2 &ask()
     {
-        RunState &run = Module1::runState;
-        run.scriptPos = 340;
-        run.screenKind = NumericAnswer;
-        run.questionText = QStringLiteral("Питання");
-        run.unitText = QStringLiteral("м");
-        run.expectedAnswer = 12;
-        run.attemptsLeft = 5;
-        run.attemptsTotal = 5;
-        Module1::showCurrentScreen();
+        RunState &runState = state();
+        runState.scriptPos = 340;
+        runState.screenKind = NumericAnswer;
+        runState.questionText = QStringLiteral("Питання");
+        runState.unitText = QStringLiteral("м");
+        runState.expectedAnswer = 12;
+        runState.attemptsLeft = 5;
+        runState.attemptsTotal = 5;
+        run->showCurrentScreen();
         return screens->var2();
     }
     QLineEdit *answerBox() { return screen_test::control<QLineEdit>(screens->var2(), "Text2"); }
     void answer() { screen_test::control<QPushButton>(screens->var2(), "Command1")->click(); }
 };
 
-QTEST_MAIN(TestUiaNews)
-#include "test_uia_news.moc"
+QTEST_MAIN(TestUiaAnnouncements)
+#include "test_uia_announcements.moc"
