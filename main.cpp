@@ -21,5 +21,6 @@ int main(int, char *argv[])
     Module1::Run run;
     ScreenSet screens(run);
     screens.start().show();
+    screens.start().prepareFirstPaintWhileMapped();
     return QApplication::exec();
 }

@@ -3,6 +3,7 @@
 #include "engine/module1.h"
 #include "platform/access/focus_frame.h"
 #include "platform/desktop/window_guard.h"
+#include "platform/widgets/fonts.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -21,7 +22,7 @@ ScreenFrame::ScreenFrame(Module1::Run &run, QWidget *parent)
     setPalette(background);
     setAutoFillBackground(true);
     frameFocusedControl(this);
-    new WindowGuard(this);
+    guard = new WindowGuard(this);
 }
 
 ScreenState ScreenFrame::state() const
@@ -41,6 +42,12 @@ void ScreenFrame::setVisible(bool visible)
     if (visible && windowHandle() == QGuiApplication::focusWindow() &&
         QApplication::activeWindow() != this)
         QApplication::setActiveWindow(this);
+}
+
+void ScreenFrame::prepareFirstPaintWhileMapped() const
+{
+    if (guard->mappedByWindowManager())
+        prepareFirstPaint(*this);
 }
 
 void ScreenFrame::closeEvent(QCloseEvent *event)

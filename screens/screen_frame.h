@@ -11,6 +11,8 @@ class Run;
 
 #include <optional>
 
+class WindowGuard;
+
 // The common window of every screen: caption, fixed client area, close box only, button-face
 // background, centred with its frame when first shown, kept in reach under any window manager,
 // a frame round the focused control. Any close runs the close handler, which asks the run to
@@ -33,6 +35,11 @@ public:
     // A screen shown again is the active window again.
     void setVisible(bool visible) override;
 
+    // For the program's first screen, just shown: under a window manager, its controls are
+    // drawn off screen while the window manager maps it, so that its first paint finds the
+    // fonts and glyphs ready. Later screens find the fonts warm, and a press would wait for it.
+    void prepareFirstPaintWhileMapped() const;
+
 public slots:
     // Escape must not hide a screen.
     void reject() override {}
@@ -45,4 +52,5 @@ protected:
 private:
     // Closing while the close handler runs, Closed after it; until then the window tells.
     std::optional<ScreenState> closeState;
+    WindowGuard *guard;
 };

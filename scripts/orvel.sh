@@ -43,6 +43,11 @@ build_windows_packages() {
     # Qt for Windows, from Debian's own source; the script prints its prefix last.
     local qt
     qt="$("$root/scripts/windows/qt.sh" | tail -n 1)"
+    # A Qt built anew has a prefix of its own, and a build folder's cache would keep the old one.
+    if [ -f "$windows_build/CMakeCache.txt" ] &&
+        ! grep -qxF "Qt6_DIR:PATH=$qt/lib/cmake/Qt6" "$windows_build/CMakeCache.txt"; then
+        rm "$windows_build/CMakeCache.txt"
+    fi
     cmake -S "$root" -B "$windows_build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
         -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" -DCMAKE_PREFIX_PATH="$qt" \
         -DORVEL_BUILD_BENCH=OFF "$@"

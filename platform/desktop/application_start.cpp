@@ -1,11 +1,11 @@
 #include "platform/desktop/application_start.h"
 
+#include "platform/desktop/process_start.h"
 #include "platform/desktop/window_placement.h"
 #include "platform/desktop/window_system_choice.h"
 #include "platform/desktop/window_system_start.h"
 
 #include <QByteArrayList>
-#include <QGuiApplication>
 #include <QString>
 #include <QStringList>
 
@@ -39,8 +39,7 @@ QStringList &startMessages()
 // Why the start failed, should the toolkit give up: the window system chosen did not start.
 NoWindowReason &failedStartReason()
 {
-    static NoWindowReason reason{"графічна система не запустилася",
-                                 "the windowing system did not start"};
+    static NoWindowReason reason = WindowSystemStart().whyNotStarted();
     return reason;
 }
 
@@ -56,31 +55,19 @@ void endFailedStart(QtMsgType type, const QMessageLogContext &context, const QSt
     std::_Exit(EXIT_FAILURE);
 }
 
-// Qt 6.4 offers no public way to its Wayland connection; it says this, and ends the program,
-// when the compositor goes away.
-bool waylandConnectionLost(QtMsgType type, const QString &message)
-{
-    return type == QtWarningMsg && QGuiApplication::platformName().startsWith(u"wayland") &&
-           message.startsWith(u"The Wayland connection");
-}
-
 // The toolkit ends the program with its own words when the display goes away; the pupil gets
 // the program's one line, and status 1, instead.
 void watchConnection(QtMsgType type, const QMessageLogContext &context, const QString &message)
 {
-    const bool wayland = waylandConnectionLost(type, message);
-    if (wayland || windowSystemConnectionLost()) {
+    if (const std::optional<QByteArray> display = lostDisplay(type, message)) {
         // More than one of the toolkit's threads may find the loss; one line is said, and
         // the others wait for the end it makes.
         static std::once_flag reported;
-        std::call_once(reported, [wayland] {
-            QByteArray display = qgetenv(wayland ? "WAYLAND_DISPLAY" : "DISPLAY");
-            if (display.isEmpty())
-                display = "wayland-0";
+        std::call_once(reported, [&display] {
             std::fprintf(stderr,
                          "orvel-test: з’єднання з дисплеєм «%s» втрачено / the connection to "
                          "display \"%s\" was lost\n",
-                         display.constData(), display.constData());
+                         display->constData(), display->constData());
             std::_Exit(EXIT_FAILURE);
         });
     }
@@ -101,13 +88,10 @@ bool userChoosesScale()
 // The desktop's scale, or, on a monitor too small for the window at that scale, the largest
 // at which the whole frame stays on it. Qt takes the scale from the display as it connects, so
 // it is told beforehand: by monitor where the display names them, else as a factor on the
-// desktop's own.
-void fitScale(WindowSystemStart &windowSystem, QSize windowSize)
+// desktop's own (on Windows, on each monitor's, fitted to the primary monitor's work area).
+void fitScale(const std::optional<WindowSystemStart::Desktop> &desktop, QSize windowSize)
 {
-    if (userChoosesScale())
-        return;
-    const auto desktop = windowSystem.lookAtX11Desktop();
-    if (!desktop || desktop->scale <= 1)
+    if (userChoosesScale() || !desktop || desktop->scale <= 1)
         return;
     const auto fitting = [&](QSize workArea) {
         return scaleThatFits(desktop->scale, windowSize, desktop->frame, workArea);
@@ -133,43 +117,40 @@ void fitScale(WindowSystemStart &windowSystem, QSize windowSize)
 }
 
 // Where no window can be opened, why; otherwise the toolkit is told which window system to
-// use, where the user has not named one.
-std::optional<NoWindowReason> chooseAndReady(WindowSystemStart &windowSystem, QSize windowSize)
+// use, where the user has not named one. The start of the one chosen is kept in start until
+// the toolkit has connected.
+std::optional<NoWindowReason> chooseAndReady(std::unique_ptr<WindowSystemStart> &start,
+                                             QSize windowSize)
 {
-    if (!WindowSystemStart::choosesDisplay())
-        return std::nullopt;
     const SessionVariables session = SessionVariables::current();
     WindowSystem system = chooseWindowSystem(session);
-    switch (system) {
-    case WindowSystem::None:
+    start = windowSystemStart(system);
+    if (!start) {
+        fitScale(desktopBeforeToolkit(), windowSize);
+        return std::nullopt;
+    }
+    if (system == WindowSystem::None)
         return NoWindowReason{"не задано ні дисплея X, ні Wayland (змінні DISPLAY і "
                               "WAYLAND_DISPLAY порожні)",
                               "no display is set (DISPLAY and WAYLAND_DISPLAY are empty)"};
-    case WindowSystem::X11:
-        if (auto why = windowSystem.whyNoX11Window()) {
+    if (system == WindowSystem::X11) {
+        if (auto why = start->whyNoWindow()) {
             // An X display named but gone, in a Wayland session: Wayland alone, then.
             const bool wayland =
                 !session.waylandDisplay.isEmpty() || session.sessionType == "wayland";
             if (!session.platform.isEmpty() || !wayland)
                 return why;
             system = WindowSystem::Wayland;
+            start = windowSystemStart(system);
         } else {
-            fitScale(windowSystem, windowSize);
+            fitScale(start->lookAtDesktop(), windowSize);
         }
-        break;
-    case WindowSystem::Wayland:
-    case WindowSystem::Other:
-        break;
     }
-    if (system == WindowSystem::Wayland && !waylandPluginInstalled())
-        return NoWindowReason{"бракує модуля Wayland для Qt (пакунок qt6-wayland)",
-                              "Qt's Wayland plugin is missing (the package qt6-wayland)"};
     if (system == WindowSystem::Wayland) {
-        const QByteArray display =
-            session.waylandDisplay.isEmpty() ? QByteArray("wayland-0") : session.waylandDisplay;
-        failedStartReason() = {"дисплей Wayland «" + display + "» недоступний",
-                               "Wayland display \"" + display + "\" cannot be reached"};
+        if (auto why = start->whyNoWindow())
+            return why;
     }
+    failedStartReason() = start->whyNotStarted();
     if (session.platform.isEmpty())
         qputenv("QT_QPA_PLATFORM", toolkitPlatform(system));
     return std::nullopt;
@@ -190,7 +171,8 @@ Application::Application(char *programName)
 
 std::unique_ptr<Application> startApplication(char *programName, QSize windowSize)
 {
-    WindowSystemStart windowSystem;
+    readyProcess();
+    std::unique_ptr<WindowSystemStart> windowSystem;
     if (const std::optional<NoWindowReason> why = chooseAndReady(windowSystem, windowSize)) {
         reportNoWindow(*why);
         return nullptr;

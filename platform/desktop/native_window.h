@@ -12,8 +12,10 @@
 class QByteArray;
 class QWidget;
 
+class ManagedWindow;
+
 // The few things about one top-level window that Qt does not offer, asked of the window
-// system itself. Only a window system built in (X11) has them; elsewhere there is none.
+// system itself: what every window system built in (X11, Windows) answers.
 class NativeWindow
 {
 public:
@@ -23,14 +25,27 @@ public:
 
     // Close and move only: no resize, minimise or maximise, by function or by decoration.
     virtual void setCloseAndMoveOnly() const = 0;
-    // Out of taskbars and pagers; read by the window manager when the window is mapped.
+    // Out of taskbars and pagers; taken when the window is next shown.
     virtual void addSkipTaskbarAndPager() const = 0;
-    // The same asked of the window manager for a mapped window, which it may have dropped
-    // while the window was withdrawn and shown again at once.
-    virtual void requestSkipTaskbarAndPager() const = 0;
-    // The frame the window manager will draw, asked for before the window is mapped; nothing
-    // when no window manager answers within the wait.
+    // The frame the window system will draw round the window, asked for before it is shown;
+    // nothing when it does not tell within the wait. In the window system's pixels.
     virtual std::optional<QMargins> requestFrameExtents(std::chrono::milliseconds wait) const = 0;
+
+    // The window manager's side of the window, where the window system leaves its place and
+    // state to a window manager the program talks to (X11); null where the window system
+    // keeps them itself (Windows).
+    virtual const ManagedWindow *managed() const { return nullptr; }
+};
+
+// What a window manager keeps of a top-level window and tells of it: X11's.
+class ManagedWindow
+{
+public:
+    virtual ~ManagedWindow() = default;
+
+    // Out of taskbars and pagers, asked of the window manager for a mapped window, which it
+    // may have dropped while the window was withdrawn and shown again at once.
+    virtual void requestSkipTaskbarAndPager() const = 0;
     // The state a window manager keeps for the window; Withdrawn also when there is none.
     enum class WmState { Withdrawn, Normal, Iconic };
     virtual WmState wmState() const = 0;

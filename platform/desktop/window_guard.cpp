@@ -47,22 +47,22 @@ QRect inLogicalPixels(const QRect &native, const QScreen &monitor)
 // Qt takes each of several monitors whole: the window manager gives one work area for the
 // display, which cannot tell on which monitor a panel is. Laid over each monitor, it keeps
 // the frame off the panels as it does with one monitor.
-QRect workAreaOf(const QScreen &monitor, const NativeWindow *nativeSide)
+QRect workAreaOf(const QScreen &monitor, const ManagedWindow *managedSide)
 {
     const QRect qtArea = monitor.availableGeometry();
-    if (QGuiApplication::screens().size() < 2 || !nativeSide)
+    if (QGuiApplication::screens().size() < 2 || !managedSide)
         return qtArea;
-    const std::optional<QRect> display = nativeSide->workArea();
+    const std::optional<QRect> display = managedSide->workArea();
     const QRect left = display ? qtArea.intersected(inLogicalPixels(*display, monitor)) : qtArea;
     return left.isEmpty() ? qtArea : left;
 }
 
-QList<QRect> nativeAreas(bool workAreas, const NativeWindow *nativeSide = nullptr)
+QList<QRect> nativeAreas(bool workAreas, const ManagedWindow *managedSide = nullptr)
 {
     QList<QRect> areas;
     for (const QScreen *monitor : QGuiApplication::screens())
         areas.append(inNativePixels(
-            workAreas ? workAreaOf(*monitor, nativeSide) : monitor->geometry(), *monitor));
+            workAreas ? workAreaOf(*monitor, managedSide) : monitor->geometry(), *monitor));
     return areas;
 }
 
@@ -104,6 +104,12 @@ void WindowGuard::watchMonitor(const QScreen *monitor)
 WindowGuard::~WindowGuard()
 {
     QCoreApplication::instance()->removeNativeEventFilter(this);
+}
+
+bool WindowGuard::mappedByWindowManager() const
+{
+    // Elsewhere the window system maps a window at once, and the frame is the toolkit's guess.
+    return knownFrame && QGuiApplication::platformName() == QLatin1String("xcb");
 }
 
 bool WindowGuard::eventFilter(QObject *watched, QEvent *event)
@@ -151,37 +157,37 @@ bool WindowGuard::eventFilter(QObject *watched, QEvent *event)
 
 bool WindowGuard::nativeEventFilter(const QByteArray &eventType, void *message, qintptr *)
 {
-    const NativeWindow *nativeSide = native();
-    if (!nativeSide)
+    const ManagedWindow *managedSide = managed();
+    if (!managedSide)
         return false;
-    switch (nativeSide->structureChange(eventType, message)) {
-    case NativeWindow::Change::Mapped:
+    switch (managedSide->structureChange(eventType, message)) {
+    case ManagedWindow::Change::Mapped:
         mapped = true;
         awaitingMap = false;
-        nativeSide->requestSkipTaskbarAndPager();
+        managedSide->requestSkipTaskbarAndPager();
         // Never back to a place that the monitors no longer hold.
         if (placementToKeep)
             placementToKeep = onMonitors(*placementToKeep);
-        if (placementToKeep && nativeSide->position() != placementToKeep)
-            nativeSide->moveTo(*placementToKeep);
-        lastPlacement = placementToKeep ? placementToKeep : nativeSide->position();
+        if (placementToKeep && managedSide->position() != placementToKeep)
+            managedSide->moveTo(*placementToKeep);
+        lastPlacement = placementToKeep ? placementToKeep : managedSide->position();
         placementToKeep.reset();
         break;
-    case NativeWindow::Change::Configured:
+    case ManagedWindow::Change::Configured:
         // Moved by the pupil or placed by the window manager while shown.
         if (mapped)
-            lastPlacement = nativeSide->position();
+            lastPlacement = managedSide->position();
         break;
-    case NativeWindow::Change::Unmapped:
+    case ManagedWindow::Change::Unmapped:
         mapped = false;
         if (window->isVisible() && !awaitingMap)
             unmapCheck.start();
         break;
-    case NativeWindow::Change::Destroyed:
+    case ManagedWindow::Change::Destroyed:
         // Whatever Qt does with the lost window, the screen goes the way of a close.
         QMetaObject::invokeMethod(window, &QWidget::close, Qt::QueuedConnection);
         break;
-    case NativeWindow::Change::None:
+    case ManagedWindow::Change::None:
         break;
     }
     return false;
@@ -195,6 +201,12 @@ const NativeWindow *WindowGuard::native()
     else if (!nativeWindow || nativeWindow->windowId() != window->internalWinId())
         nativeWindow = nativeWindowOf(*window);
     return nativeWindow.get();
+}
+
+const ManagedWindow *WindowGuard::managed()
+{
+    const NativeWindow *nativeSide = native();
+    return nativeSide ? nativeSide->managed() : nullptr;
 }
 
 void WindowGuard::beforeMap()
@@ -226,7 +238,7 @@ void WindowGuard::place()
     }
     window->setScreen(monitor);
     const QPoint frameCorner =
-        frameTopLeft(window->size().grownBy(frame), workAreaOf(*monitor, native()));
+        frameTopLeft(window->size().grownBy(frame), workAreaOf(*monitor, managed()));
     // Placed by its client area, which the window manager keeps where it is asked to be and
     // draws the frame around; move() adds the margins Qt already knows of.
     const QPoint clientCorner = frameCorner + QPoint(frame.left(), frame.top());
@@ -235,14 +247,14 @@ void WindowGuard::place()
 
 void WindowGuard::restore()
 {
-    const NativeWindow *nativeSide = native();
+    const ManagedWindow *managedSide = managed();
     // A rolled-up screen is still on the display, and rolled down by the pupil.
-    if (!window->isVisible() || (nativeSide && nativeSide->shaded()))
+    if (!window->isVisible() || (managedSide && managedSide->shaded()))
         return;
     window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
     // Mapping an iconic window asks the window manager to bring it back.
-    if (nativeSide)
-        nativeSide->map();
+    if (managedSide)
+        managedSide->map();
     window->raise();
     window->activateWindow();
 }
@@ -251,16 +263,16 @@ void WindowGuard::checkUnmapped()
 {
     if (!window->isVisible() || mapped)
         return;
-    const NativeWindow *nativeSide = native();
-    switch (nativeSide ? nativeSide->wmState() : NativeWindow::WmState::Withdrawn) {
-    case NativeWindow::WmState::Iconic:
+    const ManagedWindow *managedSide = managed();
+    switch (managedSide ? managedSide->wmState() : ManagedWindow::WmState::Withdrawn) {
+    case ManagedWindow::WmState::Iconic:
         restore();
         break;
-    case NativeWindow::WmState::Normal:
+    case ManagedWindow::WmState::Normal:
         // Still managed: the window manager's own doing, such as rolling the window up into
         // its title bar.
         break;
-    case NativeWindow::WmState::Withdrawn:
+    case ManagedWindow::WmState::Withdrawn:
         // Unmapped by someone else: a window manager gives such a window up, and without one
         // nothing is left to bring it back.
         window->close();
@@ -270,12 +282,12 @@ void WindowGuard::checkUnmapped()
 
 void WindowGuard::keepOnMonitors()
 {
-    const NativeWindow *nativeSide = native();
-    if (!nativeSide || !mapped || !window->isVisible())
+    const ManagedWindow *managedSide = managed();
+    if (!managedSide || !mapped || !window->isVisible())
         return;
-    if (const std::optional<QPoint> corner = nativeSide->position()) {
+    if (const std::optional<QPoint> corner = managedSide->position()) {
         if (const QPoint kept = onMonitors(*corner); kept != *corner) {
-            nativeSide->moveTo(kept);
+            managedSide->moveTo(kept);
             lastPlacement = kept;
         }
     }
@@ -284,7 +296,7 @@ void WindowGuard::keepOnMonitors()
 QPoint WindowGuard::onMonitors(QPoint clientCorner)
 {
     const QMargins frame = frameExtents();
-    const QRect placed = frameOnAreas(nativeFrame(clientCorner), nativeAreas(true, native()));
+    const QRect placed = frameOnAreas(nativeFrame(clientCorner), nativeAreas(true, managed()));
     return placed.topLeft() + QPoint(frame.left(), frame.top());
 }
 

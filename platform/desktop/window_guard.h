@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 
+class ManagedWindow;
 class NativeWindow;
 class QScreen;
 class QWidget;
@@ -29,6 +30,10 @@ public:
     explicit WindowGuard(QWidget *window);
     ~WindowGuard() override;
 
+    // The window, shown, waits for an X11 window manager to map it, which takes it a while:
+    // it frames the window (its frame is known).
+    bool mappedByWindowManager() const;
+
     bool eventFilter(QObject *watched, QEvent *event) override;
     bool nativeEventFilter(const QByteArray &eventType, void *message, qintptr *result) override;
 
@@ -36,6 +41,8 @@ private:
     // The window's native side while it has one; made once, since making it costs a round
     // trip.
     const NativeWindow *native();
+    // Its window manager's side, where the window system has one.
+    const ManagedWindow *managed();
     void beforeMap();
     void place();
     void restore();

@@ -1,7 +1,6 @@
 #include "platform/desktop/window_system_choice.h"
 
-#include <QCoreApplication>
-#include <QDir>
+#include <QByteArrayList>
 
 SessionVariables SessionVariables::current()
 {
@@ -39,16 +38,4 @@ QByteArray toolkitPlatform(WindowSystem system)
         break;
     }
     return {};
-}
-
-bool waylandPluginInstalled()
-{
-    // Before the application is made, these are the toolkit's own plugin folders and those
-    // of QT_PLUGIN_PATH.
-    for (const QString &folder : QCoreApplication::libraryPaths()) {
-        const QDir platforms(folder + QStringLiteral("/platforms"));
-        if (!platforms.entryList({QStringLiteral("libqwayland*")}, QDir::Files).isEmpty())
-            return true;
-    }
-    return false;
 }

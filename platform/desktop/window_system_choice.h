@@ -22,6 +22,3 @@ WindowSystem chooseWindowSystem(const SessionVariables &session);
 
 // The platform name the toolkit is given for a window system of the choice.
 QByteArray toolkitPlatform(WindowSystem system);
-
-// Whether Qt's Wayland platform plugin (Debian's qt6-wayland) is where the toolkit looks.
-bool waylandPluginInstalled();

@@ -1,11 +1,16 @@
 #pragma once
 
+#include "platform/desktop/window_system_choice.h"
+
 #include <QByteArray>
 #include <QSize>
+#include <QtGlobal>
 
 #include <memory>
 #include <optional>
 #include <vector>
+
+class QString;
 
 // Why no window can be opened, in the two languages of the program's one line.
 struct NoWindowReason
@@ -14,52 +19,64 @@ struct NoWindowReason
     QByteArray english;
 };
 
-// What the window system built in needs before the toolkit connects, held until the toolkit
-// has. Where none is built in, nothing is done and nothing is known in advance.
+// What a window system needs before the toolkit connects, and what it tells in advance, held
+// until the toolkit has connected. Each answer's default is that of a window system that needs
+// nothing and tells nothing.
 class WindowSystemStart
 {
 public:
-    // Readies the process: the toolkit finds an existing session bus but never starts one,
-    // and makes no runtime folder; the threads share one malloc arena.
-    WindowSystemStart();
-    ~WindowSystemStart();
+    WindowSystemStart() = default;
+    virtual ~WindowSystemStart() = default;
     WindowSystemStart(const WindowSystemStart &) = delete;
     WindowSystemStart &operator=(const WindowSystemStart &) = delete;
 
-    // Whether the program chooses between a session's X and Wayland displays itself: where the
-    // X11 room is built. Elsewhere (Windows, a build without X11) the toolkit's choice stands.
-    static bool choosesDisplay();
+    // Why the display that the session names for this window system will not take a window: it
+    // cannot be reached, or it refused the connection. Nothing where that cannot be told in
+    // advance.
+    virtual std::optional<NoWindowReason> whyNoWindow() { return std::nullopt; }
 
-    // Why the X display that DISPLAY names will not take a window: it cannot be reached, or
-    // it refused the connection. Nothing where that cannot be told in advance.
-    std::optional<NoWindowReason> whyNoX11Window();
-
-    // What the X display tells before the toolkit connects, for a scale that keeps a window
-    // wholly on each monitor; nothing where it is not known.
+    // What the display tells before the toolkit connects, for a scale that keeps a window
+    // wholly on each monitor; nothing where it is not known. Asked once whyNoWindow() has
+    // found nothing.
     struct Monitor
     {
-        // The toolkit's name of the screen (RandR's of the monitor).
+        // The toolkit's name of the screen.
         QByteArray name;
-        // Less the window manager's panels, in the display's pixels.
+        // Less the panels, in the display's pixels.
         QSize workArea;
     };
     struct Desktop
     {
-        // The scale the toolkit takes from the desktop's own setting (Xft.dpi over 96).
+        // The scale the toolkit takes from the desktop's own setting (on Windows, the primary
+        // monitor's).
         double scale = 1;
         // Known only where the scale is above 1, in the display's pixels: the monitors (none
-        // where the display has no list of them), the whole display less the panels, and the
-        // frame a window manager draws round a dialog.
+        // where the display has no list of them, and on Windows), the whole display less the
+        // panels (on Windows, the primary monitor's work area), and the frame drawn round a
+        // dialog.
         std::vector<Monitor> monitors;
         QSize workArea;
         QSize frame;
     };
-    std::optional<Desktop> lookAtX11Desktop();
+    virtual std::optional<Desktop> lookAtDesktop() { return std::nullopt; }
 
-private:
-    struct Held;
-    std::unique_ptr<Held> held;
+    // Why no window could be opened, should the toolkit give up as it connects.
+    virtual NoWindowReason whyNotStarted() const
+    {
+        return {"графічна система не запустилася", "the windowing system did not start"};
+    }
 };
 
-// The toolkit's connection to the window system built in has broken: the X server went away.
-bool windowSystemConnectionLost();
+// The start of the window system chosen for the session, where the program chooses between a
+// session's X and Wayland displays itself (where the X11 room is built); null where the
+// toolkit's own choice stands (Windows, a build without X11).
+std::unique_ptr<WindowSystemStart> windowSystemStart(WindowSystem chosen);
+
+// What the desktop tells before the toolkit connects where the toolkit's own choice stands
+// (windowSystemStart() gave null): on Windows, the primary monitor, where the first screen
+// opens; nothing elsewhere.
+std::optional<WindowSystemStart::Desktop> desktopBeforeToolkit();
+
+// The display whose connection the toolkit has lost, by its connection or by what it says
+// (message): the X server or the Wayland compositor went away. Nothing while they hold.
+std::optional<QByteArray> lostDisplay(QtMsgType type, const QString &message);

@@ -52,7 +52,7 @@ runtime_dlls=(libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll)
 # Whatever changes the result changes the folder's name; where the clone lies does not (the
 # toolchain file's content is in the key, its path is not), so every clone finds the cache.
 key="$(
-    cat "${BASH_SOURCE[0]}" "$toolchain"
+    cat "${BASH_SOURCE[0]}" "$here/../install_missing.sh" "$here/licenses.sh" "$toolchain"
     printf '%s\n' "${options[@]/#-DCMAKE_TOOLCHAIN_FILE=*/-DCMAKE_TOOLCHAIN_FILE}" \
         "$package=$version"
     "$cxx" --version | head -n 1
@@ -95,8 +95,6 @@ apt_options=(-o "Dir::Etc::SourceList=$apt_dir/sources.list" -o Dir::Etc::Source
 # apt's _apt user cannot enter a root-only home; root downloads itself there.
 [ "$(id -u)" -eq 0 ] && apt_options+=(-o APT::Sandbox::User=root)
 apt-get "${apt_options[@]}" update -qq >&2
-archive_uris="$(cd "$work" && apt-get "${apt_options[@]}" source --print-uris -qq \
-    "$package=$version" | awk '{ print $1 }' | tr -d "'")"
 (cd "$work" && apt-get "${apt_options[@]}" source --download-only -qq "$package=$version") >&2
 dpkg-source --no-copy -x "$work/${package}_${version#*:}.dsc" "$work/src" >"$log" 2>&1
 
@@ -120,18 +118,9 @@ for dll in "${runtime_dlls[@]}"; do
     [ -f "$file" ] || { echo "no $dll from $cxx" >&2; exit 1; }
     x86_64-w64-mingw32-strip --strip-unneeded -o "$staged/bin/$dll" "$file"
 done
-mkdir -p "$staged/translations" "$staged/licenses"
+mkdir -p "$staged/translations"
 cp /usr/share/qt6/translations/qtbase_uk.qm "$staged/translations/"
-cp -r "$work/src/LICENSES" "$staged/licenses/"
-cp "$work/src/debian/copyright" "$staged/licenses/debian-copyright"
-cat >"$staged/SOURCE.txt" <<EOF
-Qt $qt_version for Windows (x86_64, MinGW-w64, shared), built by scripts/windows/qt.sh.
-Source package: $package $version (Debian $(. /etc/os-release && echo "$VERSION_CODENAME"), with Debian's patches)
-Archive files:
-$archive_uris
-Compiler: $("$cxx" --version | head -n 1)
-Translations: /usr/share/qt6/translations/qtbase_uk.qm from qt6-translations-l10n $(dpkg-query -W -f='${Version}' qt6-translations-l10n)
-EOF
+"$here/licenses.sh" "$work/src" "$package=$version" "$cxx" "${runtime_dlls[@]}" "$staged/licenses"
 date -u +%FT%TZ >"$staged/orvel-complete"
 
 mv -T "$staged" "$prefix"

@@ -3,9 +3,11 @@
 The layers, lowest first: platform/ (the toolkit adaptation, in rooms), engine/ (Qt Core only,
 and the random source from platform/), screens/. Within platform/: random/ and access/ stand
 alone, widgets/ may tell access/ how its controls present themselves, desktop/ declares what
-a window system does and its x11/ room implements that; only x11/ includes X11, xcb or POSIX
-headers. pictures/ and packaging/ are resources and desktop files beside them and include
-nothing of ours but their own.
+the process set-up and a window system do and its rooms implement that: posix/ the process
+set-up on POSIX systems, x11/, windows/ and none/ (no window system of our own) a window
+system each, and wayland/ Wayland's part of the start, which x11/ and none/ use. Only x11/ includes X11 or xcb headers, only posix/ and x11/ POSIX headers, only
+windows/ Windows' own. pictures/ and packaging/ are resources and desktop files beside them
+and include nothing of ours but their own.
 
     check_layers.py ROOT QTCORE_INCLUDE_DIR
 """
@@ -14,6 +16,12 @@ import os
 import re
 import sys
 
+# What desktop/ declares for a window system, which each window system's room implements.
+WINDOW_SYSTEM_HEADERS = ["platform/desktop/native_window.h",
+                         "platform/desktop/window_system_start.h",
+                         "platform/desktop/window_system_choice.h"]
+# Wayland's part of the start, which the rooms of window systems that may run on Wayland use.
+WAYLAND_START = "platform/desktop/wayland/wayland_start.h"
 # For each room, the headers of ours it may include: a room allows all of its own files (but
 # not those of the rooms inside it), a file path just that file.
 PLATFORM_ROOMS = ["platform/random", "platform/access", "platform/widgets", "platform/desktop"]
@@ -22,16 +30,25 @@ ALLOWED = {
     "platform/access": {"platform/access"},
     "platform/widgets": {"platform/widgets", "platform/access"},
     "platform/desktop": {"platform/desktop"},
-    "platform/desktop/x11": {"platform/desktop/x11", "platform/desktop/native_window.h",
-                             "platform/desktop/window_system_start.h"},
+    "platform/desktop/posix": {"platform/desktop/posix", "platform/desktop/process_start.h"},
+    "platform/desktop/wayland": {"platform/desktop/wayland", *WINDOW_SYSTEM_HEADERS},
+    "platform/desktop/x11": {"platform/desktop/x11", *WINDOW_SYSTEM_HEADERS, WAYLAND_START},
+    "platform/desktop/windows": {"platform/desktop/windows", *WINDOW_SYSTEM_HEADERS,
+                                 "platform/desktop/process_start.h"},
+    "platform/desktop/none": {"platform/desktop/none", *WINDOW_SYSTEM_HEADERS, WAYLAND_START},
     "engine": {"engine", "platform/random/random_source.h"},
     "screens": {"screens", "engine", "pictures", *PLATFORM_ROOMS},
     "pictures": {"pictures"},
     "packaging": {"packaging"},
 }
-# The window system's own headers, which only its room may include.
-WINDOW_SYSTEM_ROOM = "platform/desktop/x11"
-WINDOW_SYSTEM_HEADER = re.compile(r"^(xcb/|X11/|sys/|unistd\.h$|fcntl\.h$|pwd\.h$|dlfcn\.h$)")
+# The system's own headers, each kind only in the rooms that may include it.
+SYSTEM_HEADERS = [
+    (re.compile(r"^(xcb/|X11/)"), ["platform/desktop/x11"]),
+    (re.compile(r"^(sys/|unistd\.h$|fcntl\.h$|pwd\.h$|dlfcn\.h$|malloc\.h$)"),
+     ["platform/desktop/posix", "platform/desktop/x11"]),
+    (re.compile(r"^(windows\.h$|winuser\.h$|dwmapi\.h$|shellapi\.h$)", re.IGNORECASE),
+     ["platform/desktop/windows"]),
+]
 # Tools that developers run by hand, built on their own.
 SKIPPED = {"pictures/generator", "packaging/icon"}
 SOURCES = (".h", ".cpp")
@@ -52,6 +69,14 @@ def our_header(root, source, name):
             relative = os.path.relpath(candidate, root).replace(os.sep, "/")
             if room_of(relative):
                 return relative
+    return None
+
+
+def system_header_rooms(name):
+    """The rooms that may include the system header name, or None for any other header."""
+    for pattern, rooms in SYSTEM_HEADERS:
+        if pattern.match(name):
+            return rooms
     return None
 
 
@@ -81,10 +106,10 @@ def violations(root, qtcore_dir):
                     elif (folder == "engine" and kind == "<" and name.startswith("Q")
                           and not os.path.isfile(os.path.join(qtcore_dir, name))):
                         found.append(f"{where}: includes <{name}>, which is not Qt Core")
-                    elif (kind == "<" and folder != WINDOW_SYSTEM_ROOM
-                          and WINDOW_SYSTEM_HEADER.match(name)):
+                    elif kind == "<" and (rooms := system_header_rooms(name)) is not None \
+                            and folder not in rooms:
                         found.append(f"{where}: includes <{name}>, which only "
-                                     f"{WINDOW_SYSTEM_ROOM}/ may use")
+                                     + " and ".join(f"{room}/" for room in rooms) + " may use")
     return found
 
 

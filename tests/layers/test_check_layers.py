@@ -21,8 +21,16 @@ class CheckLayers(unittest.TestCase):
             "platform/loose.h: stands in no room of platform/",
             "platform/desktop/guard.h: includes platform/desktop/x11/x11_calls.h, "
             "which platform/desktop/ may not use",
-            "platform/desktop/guard.h: includes <sys/stat.h>, which only platform/desktop/x11/ "
-            "may use",
+            "platform/desktop/guard.h: includes <sys/stat.h>, which only platform/desktop/posix/ "
+            "and platform/desktop/x11/ may use",
+            "platform/desktop/posix/process.cpp: includes platform/desktop/guard.h, "
+            "which platform/desktop/posix/ may not use",
+            "platform/desktop/posix/process.cpp: includes <xcb/xcb.h>, "
+            "which only platform/desktop/x11/ may use",
+            "platform/desktop/windows/window.cpp: includes platform/desktop/x11/x11_calls.h, "
+            "which platform/desktop/windows/ may not use",
+            "platform/desktop/windows/window.cpp: includes <unistd.h>, "
+            "which only platform/desktop/posix/ and platform/desktop/x11/ may use",
             "platform/desktop/x11/x11_calls.h: includes platform/desktop/guard.h, "
             "which platform/desktop/x11/ may not use",
             "platform/widgets/widget.h: includes engine/rules.h, which platform/widgets/ may not use",

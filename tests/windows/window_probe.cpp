@@ -1,7 +1,9 @@
 // Asks Windows, from outside the program as the taskbar and a screen reader do, about the
 // program's shown window, and prints one line for each answer:
 //   Style=tool caption close        (what the frame has: tool window, minimise, maximise, ...)
-//   Frame=LEFT,TOP,RIGHT,BOTTOM     WorkArea=LEFT,TOP,RIGHT,BOTTOM
+//   Frame=LEFT,TOP,RIGHT,BOTTOM     WorkArea=LEFT,TOP,RIGHT,BOTTOM    Client=WIDTH,HEIGHT
+//   Foreground=yes|no               Focus=yes|no  (whether the keys go to it: it is Windows'
+//                                                  foreground window, the focus within it)
 //   Name=ORVEL TEST                 FullDescription=... (UI Automation, UTF-8)
 // The client side of UI Automation is taken from uiautomationcore.dll at run time, since
 // MinGW-w64's headers do not declare it.
@@ -50,6 +52,8 @@ std::string utf8(const wchar_t *text)
 
 int main()
 {
+    // In the monitor's own pixels, as the program sees them.
+    SetProcessDpiAwarenessContext(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2);
     CoInitializeEx(nullptr, COINIT_MULTITHREADED);
     HMODULE core = LoadLibraryW(L"uiautomationcore.dll");
     const auto fromHandle = core ? reinterpret_cast<NodeFromHandle>(reinterpret_cast<void *>(
@@ -84,6 +88,18 @@ int main()
     SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
     std::printf("Frame=%ld,%ld,%ld,%ld\nWorkArea=%ld,%ld,%ld,%ld\n", frame.left, frame.top,
                 frame.right, frame.bottom, work.left, work.top, work.right, work.bottom);
+    RECT client{};
+    GetClientRect(window, &client);
+    std::printf("Client=%ld,%ld\n", client.right, client.bottom);
+    const HWND foreground = GetForegroundWindow();
+    GUITHREADINFO input{};
+    input.cbSize = sizeof input;
+    const bool focused = foreground == window &&
+                         GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &input) &&
+                         input.hwndFocus &&
+                         (input.hwndFocus == window || IsChild(window, input.hwndFocus));
+    std::printf("Foreground=%s\nFocus=%s\n", foreground == window ? "yes" : "no",
+                focused ? "yes" : "no");
     Node node = nullptr;
     if (FAILED(fromHandle(window, &node)) || !node) {
         std::fputs("no UI Automation node for the shown window\n", stderr);

@@ -1,3 +1,4 @@
+#include "platform/desktop/wayland/wayland_start.h"
 #include "platform/desktop/window_system_start.h"
 
 #include <QGuiApplication>
@@ -8,8 +9,6 @@
 #include <xcb/xcb.h>
 
 #include <fcntl.h>
-#include <malloc.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -23,57 +22,6 @@
 #include <vector>
 
 namespace {
-
-bool isPrivateFolder(const QByteArray &path)
-{
-    struct stat info = {};
-    return lstat(path.constData(), &info) == 0 && S_ISDIR(info.st_mode) &&
-           info.st_uid == geteuid() && (info.st_mode & 0777) == 0700;
-}
-
-bool isOwnSocket(const QByteArray &path)
-{
-    struct stat info = {};
-    return lstat(path.constData(), &info) == 0 && S_ISSOCK(info.st_mode) && info.st_uid == getuid();
-}
-
-// Qt insists on a private runtime folder and, when none is named, makes one in /tmp and warns.
-// The one the login manager keeps for the user is the right one; without it, a private home
-// serves for the few looks that Qt and libdbus take in it (they write nothing there).
-void nameRuntimeFolder()
-{
-    if (!qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR"))
-        return;
-    const QByteArray candidates[] = {"/run/user/" + QByteArray::number(geteuid()), qgetenv("HOME")};
-    for (const QByteArray &folder : candidates) {
-        if (!folder.isEmpty() && isPrivateFolder(folder)) {
-            qputenv("XDG_RUNTIME_DIR", folder);
-            return;
-        }
-    }
-}
-
-// Qt's accessibility bridge asks libdbus for the session bus. Where neither
-// DBUS_SESSION_BUS_ADDRESS nor the per-user socket names one, libdbus runs dbus-launch, which
-// starts a bus daemon that outlives the program. An existing bus is used as before, so screen
-// readers work; without one, an address of no known kind makes libdbus give up quietly.
-void keepToExistingSessionBus()
-{
-    if (!qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS"))
-        return;
-    const QByteArray runtimeFolder = qgetenv("XDG_RUNTIME_DIR");
-    if (!runtimeFolder.isEmpty() && isOwnSocket(runtimeFolder + "/bus"))
-        return;
-    qputenv("DBUS_SESSION_BUS_ADDRESS", "disabled:");
-}
-
-// The program's few threads allocate little. A malloc arena of its own for each, the font
-// stack's start-up worker among them, would hold a quarter megabyte more than one arena
-// shared, for no time saved.
-void keepToOneMallocArena()
-{
-    mallopt(M_ARENA_MAX, 1);
-}
 
 template <class Reply> using ReplyPtr = std::unique_ptr<Reply, decltype(&std::free)>;
 
@@ -235,42 +183,33 @@ struct Disconnect
     void operator()(xcb_connection_t *connection) const { xcb_disconnect(connection); }
 };
 
-} // namespace
-
-// The trial connection is kept open until the toolkit has connected: an X server with no
-// client left resets itself, and Xvfb does, so closing it before could meet the toolkit's
+// The X display that DISPLAY names, looked at before the toolkit connects: whether it takes a
+// window, and the desktop's scale (Xft.dpi over 96), its monitors (as RandR names them) and its
+// panels. The trial connection is kept open until the toolkit has connected: an X server with
+// no client left resets itself, and Xvfb does, so closing it before could meet the toolkit's
 // connection, or another client's, with a reset.
-struct WindowSystemStart::Held
+class X11Start final : public WindowSystemStart
 {
+public:
+    std::optional<NoWindowReason> whyNoWindow() override;
+    std::optional<Desktop> lookAtDesktop() override;
+
+private:
     std::unique_ptr<xcb_connection_t, Disconnect> trial;
     int screenNumber = 0;
 };
 
-WindowSystemStart::WindowSystemStart() : held(std::make_unique<Held>())
-{
-    nameRuntimeFolder();
-    keepToExistingSessionBus();
-    keepToOneMallocArena();
-}
-
-WindowSystemStart::~WindowSystemStart() = default;
-
-bool WindowSystemStart::choosesDisplay()
-{
-    return true;
-}
-
-std::optional<NoWindowReason> WindowSystemStart::whyNoX11Window()
+std::optional<NoWindowReason> X11Start::whyNoWindow()
 {
     const QByteArray display = qgetenv("DISPLAY");
     if (display.isEmpty())
         return NoWindowReason{"дисплей не задано (змінна DISPLAY порожня)",
                               "no display is set (DISPLAY is empty)"};
     QByteArray refusal;
-    held->trial.reset(connectQuietly(refusal, held->screenNumber));
-    if (!xcb_connection_has_error(held->trial.get()))
+    trial.reset(connectQuietly(refusal, screenNumber));
+    if (!xcb_connection_has_error(trial.get()))
         return std::nullopt;
-    held->trial.reset();
+    trial.reset();
     if (!refusal.trimmed().isEmpty())
         return NoWindowReason{"дисплей «" + display + "» відмовив у з’єднанні",
                               "display \"" + display + "\" refused the connection (" +
@@ -279,13 +218,13 @@ std::optional<NoWindowReason> WindowSystemStart::whyNoX11Window()
                           "display \"" + display + "\" cannot be reached"};
 }
 
-std::optional<WindowSystemStart::Desktop> WindowSystemStart::lookAtX11Desktop()
+std::optional<WindowSystemStart::Desktop> X11Start::lookAtDesktop()
 {
-    xcb_connection_t *connection = held->trial.get();
+    xcb_connection_t *connection = trial.get();
     if (!connection)
         return std::nullopt;
     xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(connection));
-    for (int i = 0; i < held->screenNumber && screens.rem; ++i)
+    for (int i = 0; i < screenNumber && screens.rem; ++i)
         xcb_screen_next(&screens);
     const xcb_screen_t *screen = screens.rem ? screens.data : nullptr;
     if (!screen)
@@ -307,11 +246,38 @@ std::optional<WindowSystemStart::Desktop> WindowSystemStart::lookAtX11Desktop()
     return desktop;
 }
 
-bool windowSystemConnectionLost()
+} // namespace
+
+// The program chooses between a session's X and Wayland displays: the screens' promises hold
+// under X11 alone.
+std::unique_ptr<WindowSystemStart> windowSystemStart(WindowSystem chosen)
 {
+    switch (chosen) {
+    case WindowSystem::X11:
+        return std::make_unique<X11Start>();
+    case WindowSystem::Wayland:
+        return std::make_unique<WaylandStart>();
+    case WindowSystem::Other:
+    case WindowSystem::None:
+        break;
+    }
+    return std::make_unique<WindowSystemStart>();
+}
+
+std::optional<QByteArray> lostDisplay(QtMsgType type, const QString &message)
+{
+    if (std::optional<QByteArray> wayland = lostWaylandDisplay(type, message))
+        return wayland;
     // The offscreen platform answers for X11 too, without a connection.
     const auto *x11 =
         qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
     xcb_connection_t *connection = x11 ? x11->connection() : nullptr;
-    return connection && xcb_connection_has_error(connection);
+    if (connection && xcb_connection_has_error(connection))
+        return qgetenv("DISPLAY");
+    return std::nullopt;
+}
+
+std::optional<WindowSystemStart::Desktop> desktopBeforeToolkit()
+{
+    return std::nullopt;
 }

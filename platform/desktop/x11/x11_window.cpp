@@ -68,12 +68,16 @@ std::unique_ptr<X11Window> X11Window::of(const QWidget &window)
         connection, id, placed ? placed->root : xcb_window_t{XCB_WINDOW_NONE}, atoms));
 }
 
-bool X11Window::supportedByWindowManager(Name wanted) const
+unsigned X11Window::askWhatWindowManagerSupports() const
 {
-    const auto reply = owned(xcb_get_property_reply(
-        connection,
-        xcb_get_property(connection, 0, root, atom(NetSupported), XCB_ATOM_ATOM, 0, 4096),
-        nullptr));
+    return xcb_get_property(connection, 0, root, atom(NetSupported), XCB_ATOM_ATOM, 0, 4096)
+        .sequence;
+}
+
+bool X11Window::supportedByWindowManager(unsigned asked, Name wanted) const
+{
+    const auto reply =
+        owned(xcb_get_property_reply(connection, xcb_get_property_cookie_t{asked}, nullptr));
     if (!reply || reply->format != 32 || reply->type != XCB_ATOM_ATOM)
         return false;
     const auto *data = static_cast<const xcb_atom_t *>(xcb_get_property_value(reply.get()));
@@ -139,20 +143,26 @@ void X11Window::requestSkipTaskbarAndPager() const
 
 std::optional<QMargins> X11Window::requestFrameExtents(std::chrono::milliseconds wait) const
 {
-    const auto read = [&]() -> std::optional<QMargins> {
-        const auto reply = owned(xcb_get_property_reply(
-            connection,
-            xcb_get_property(connection, 0, id, atom(FrameExtents), XCB_ATOM_CARDINAL, 0, 4),
-            nullptr));
+    const auto ask = [&] {
+        return xcb_get_property(connection, 0, id, atom(FrameExtents), XCB_ATOM_CARDINAL, 0, 4);
+    };
+    const auto read = [&](xcb_get_property_cookie_t asked) -> std::optional<QMargins> {
+        const auto reply = owned(xcb_get_property_reply(connection, asked, nullptr));
         if (!reply || reply->format != 32 || xcb_get_property_value_length(reply.get()) != 16)
             return std::nullopt;
         const auto *v = static_cast<const uint32_t *>(xcb_get_property_value(reply.get()));
         // left, right, top, bottom
         return QMargins(int(v[0]), int(v[2]), int(v[1]), int(v[3]));
     };
-    if (auto known = read())
+    // Both questions in one round trip: before a window's first map, a round trip costs more
+    // than the answer that is not needed.
+    const xcb_get_property_cookie_t frame = ask();
+    const unsigned supported = askWhatWindowManagerSupports();
+    if (auto known = read(frame)) {
+        xcb_discard_reply(connection, supported);
         return known;
-    if (!supportedByWindowManager(RequestFrameExtents))
+    }
+    if (!supportedByWindowManager(supported, RequestFrameExtents))
         return std::nullopt;
 
     xcb_client_message_event_t request{};
@@ -169,7 +179,7 @@ std::optional<QMargins> X11Window::requestFrameExtents(std::chrono::milliseconds
     // every 0.1 ms, the map waits for it and hardly longer.
     const auto deadline = std::chrono::steady_clock::now() + wait;
     do {
-        if (auto answered = read())
+        if (auto answered = read(ask()))
             return answered;
         std::this_thread::sleep_for(std::chrono::microseconds(100));
     } while (std::chrono::steady_clock::now() < deadline);

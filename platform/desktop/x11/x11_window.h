@@ -10,7 +10,7 @@ struct xcb_connection_t;
 
 // The window's requests made straight to the X server Qt is connected to. Making one asks
 // the server for the names it uses and the window's root in one round trip.
-class X11Window final : public NativeWindow
+class X11Window final : public NativeWindow, public ManagedWindow
 {
 public:
     static std::unique_ptr<X11Window> of(const QWidget &window);
@@ -19,8 +19,10 @@ public:
 
     void setCloseAndMoveOnly() const override;
     void addSkipTaskbarAndPager() const override;
-    void requestSkipTaskbarAndPager() const override;
     std::optional<QMargins> requestFrameExtents(std::chrono::milliseconds wait) const override;
+    const ManagedWindow *managed() const override { return this; }
+
+    void requestSkipTaskbarAndPager() const override;
     WmState wmState() const override;
     bool shaded() const override;
     void map() const override;
@@ -52,7 +54,10 @@ private:
     {
     }
     unsigned atom(Name name) const { return atoms[name]; }
-    bool supportedByWindowManager(Name wanted) const;
+    // _NET_SUPPORTED, asked for apart from its reading so that it can share a round trip; the
+    // question is known by its sequence number.
+    unsigned askWhatWindowManagerSupports() const;
+    bool supportedByWindowManager(unsigned asked, Name wanted) const;
     std::vector<unsigned> netWmStates() const;
     std::vector<uint32_t> rootCardinals(Name name) const;
 

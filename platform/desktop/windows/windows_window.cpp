@@ -4,12 +4,12 @@
 #include <QWidget>
 #include <QWindow>
 
-// Windows keeps by itself most of what the guard asks of an X11 window manager: Qt's window
-// flags give the close box alone, and a hidden window keeps its place. What is left is done
-// through the flags of the window's QWindow, which Qt turns into Windows' styles in place: a
-// tool window, which has no taskbar button, a frame that does not resize; and the frame's size,
-// which Qt knows before the window is first shown, so that the whole frame is centred on the
-// work area.
+// Windows keeps by itself what X11 leaves to a window manager (so it has no ManagedWindow): Qt's
+// window flags give the close box alone, a hidden window keeps its place, and Qt's available
+// geometry is Windows' own work area. What is left is done through the flags of the window's
+// QWindow, which Qt turns into Windows' styles in place: a tool window, which has no taskbar
+// button, a frame that does not resize; and the frame's size, which Qt knows before the window
+// is first shown, so that the whole frame is centred on the work area.
 
 namespace {
 
@@ -33,7 +33,6 @@ public:
         if (QWindow *handle = window.windowHandle())
             handle->setFlag(Qt::Tool);
     }
-    void requestSkipTaskbarAndPager() const override {}
     std::optional<QMargins> requestFrameExtents(std::chrono::milliseconds) const override
     {
         // In Windows' own pixels, as the guard takes every window system's frame.
@@ -48,17 +47,6 @@ public:
         }
         return std::nullopt;
     }
-    WmState wmState() const override
-    {
-        return window.isMinimized() ? WmState::Iconic : WmState::Normal;
-    }
-    bool shaded() const override { return false; }
-    void map() const override {}
-    std::optional<QPoint> position() const override { return std::nullopt; }
-    void moveTo(QPoint) const override {}
-    // Qt's available geometry is Windows' own work area already.
-    std::optional<QRect> workArea() const override { return std::nullopt; }
-    Change structureChange(const QByteArray &, const void *) const override { return Change::None; }
 
 private:
     const QWidget &window;
