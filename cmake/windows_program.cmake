@@ -8,7 +8,13 @@ function(orvel_windows_program target)
     install(IMPORTED_RUNTIME_ARTIFACTS Qt6::Core Qt6::Gui Qt6::Widgets RUNTIME DESTINATION .)
     install(IMPORTED_RUNTIME_ARTIFACTS Qt6::QWindowsIntegrationPlugin
             LIBRARY DESTINATION platforms RUNTIME DESTINATION platforms)
-    install(IMPORTED_RUNTIME_ARTIFACTS Qt6::QWindowsVistaStylePlugin
+    # Qt 6.7 moved the Vista style into a plugin that holds the Windows 11 style too.
+    if(TARGET Qt6::QModernWindowsStylePlugin)
+        set(style_plugin Qt6::QModernWindowsStylePlugin)
+    else()
+        set(style_plugin Qt6::QWindowsVistaStylePlugin)
+    endif()
+    install(IMPORTED_RUNTIME_ARTIFACTS ${style_plugin}
             LIBRARY DESTINATION styles RUNTIME DESTINATION styles)
     if(MINGW)
         # The compiler's runtime, which Qt's DLLs link too: the stripped copies beside Qt's

@@ -3,20 +3,19 @@
 #   scripts/orvel.sh run      build and start the program
 #   scripts/orvel.sh test     build and run every test through ctest
 #   scripts/orvel.sh windows  build the Windows packages (Qt for Windows once, into a cache)
+#   scripts/orvel.sh test-on RELEASE  the test command in a fresh system of that Debian release
 set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${ORVEL_BUILD_DIR:-$root/build}"
-# The sanitizer build's compiler runtime and symbolizer.
-llvm=14
-
 # Building and running.
 packages=(cmake g++ make qt6-base-dev qt6-base-dev-tools libgl-dev fonts-liberation
           libx11-dev libxcb1-dev libxcb-randr0-dev  # the start-up's own look for an X display
           qt6-translations-l10n)  # Qt's Ukrainian texts, built into the program
 # Tests, benchmarks and the real-window and sandbox checks.
 test_packages=(libgtest-dev xvfb xauth xdotool x11-utils imagemagick
-               python3-xlib strace "clang-$llvm" "libclang-rt-$llvm-dev"
+               python3-xlib strace
+               clang libclang-rt-dev  # the release's own clang and its sanitizer runtime
                libx11-dev dpkg-dev  # the start-up probe; dpkg-shlibdeps for the package
                dbus-x11  # dbus-launch: the audit sees that no session bus is started
                lintian appstream desktop-file-utils  # the checks of the package
@@ -25,13 +24,13 @@ test_packages=(libgtest-dev xvfb xauth xdotool x11-utils imagemagick
                openbox xfwm4 icewm metacity  # the window managers the screens are tried under
                x11-xserver-utils x11-apps  # xrandr and xrdb for monitors and scale, xmessage
                weston qt6-wayland  # a Wayland compositor, and Qt's plugin for it
-               "llvm-$llvm")  # llvm-symbolizer: file and line in sanitizer reports
+               llvm)  # llvm-symbolizer: file and line in sanitizer reports
 
 # The Windows tests' own; scripts/windows/qt.sh installs the compiler, NSIS and Wine.
 windows_test_packages=(googletest)  # its sources, built by the cross compiler
 
-# shellcheck source=scripts/windows/install_missing.sh
-source "$root/scripts/windows/install_missing.sh"
+# shellcheck source=scripts/install_missing.sh
+source "$root/scripts/install_missing.sh"
 
 configure_and_build() {
     cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"
@@ -71,9 +70,9 @@ test)
     # Second stage: every test again, built by clang with AddressSanitizer and
     # UndefinedBehaviorSanitizer, and the fuzz targets' bounded runs.
     build="${ORVEL_ASAN_BUILD_DIR:-$root/build-asan}"
-    CC="clang-$llvm" CXX="clang++-$llvm" configure_and_build -DORVEL_BUILD_TESTS=ON -DORVEL_SANITIZE=ON \
+    CC=clang CXX=clang++ configure_and_build -DORVEL_BUILD_TESTS=ON -DORVEL_SANITIZE=ON \
         -DORVEL_FUZZ=ON -DORVEL_BUILD_BENCH=OFF
-    ASAN_SYMBOLIZER_PATH="/usr/lib/llvm-$llvm/bin/llvm-symbolizer" UBSAN_OPTIONS=print_stacktrace=1 \
+    ASAN_SYMBOLIZER_PATH="$(command -v llvm-symbolizer)" UBSAN_OPTIONS=print_stacktrace=1 \
         ctest --test-dir "$build" --output-on-failure --parallel "$(nproc)"
 
     # Third stage: the Windows build and its packages; the engine's and the screens' tests
@@ -85,8 +84,12 @@ test)
 windows)
     build_windows_packages -DORVEL_BUILD_TESTS=OFF
     ;;
+test-on)
+    shift
+    exec "$root/scripts/test_on.sh" "$@"
+    ;;
 *)
-    echo "usage: $0 run|test|windows" >&2
+    echo "usage: $0 run|test|windows|test-on RELEASE" >&2
     exit 2
     ;;
 esac

@@ -63,5 +63,5 @@ EOF
 cp /usr/share/common-licenses/GPL-3 "$runtime/GPL-3"
 
 # The scripts as they built this Qt: qt.sh keys its cache on their content.
-cp "$here/qt.sh" "$here/install_missing.sh" "$here/licenses.sh" \
+cp "$here/qt.sh" "$here/../install_missing.sh" "$here/licenses.sh" \
     "$root/cmake/mingw-w64-x86_64.cmake" "$out/build/"

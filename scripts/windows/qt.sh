@@ -9,8 +9,8 @@ set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 root="$(cd "$here/../.." && pwd)"
 toolchain="$root/cmake/mingw-w64-x86_64.cmake"
-# shellcheck source=scripts/windows/install_missing.sh
-source "$here/install_missing.sh"
+# shellcheck source=scripts/install_missing.sh
+source "$here/../install_missing.sh"
 
 packages=(g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
           cmake ninja-build xz-utils dpkg-dev
@@ -21,8 +21,8 @@ packages=(g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w
 install_missing "${packages[@]}"
 
 # The Windows Qt must be the host Qt's version: its moc and rcc generate the code it compiles.
-package=qt6-base
-version="$(dpkg-query -W -f='${Version}' qt6-base-dev)"
+package="$(dpkg-query -W -f='${source:Package}' qt6-base-dev)"
+version="$(dpkg-query -W -f='${source:Version}' qt6-base-dev)"
 qt_version="${version%%+*}"
 
 options=(
@@ -52,7 +52,7 @@ runtime_dlls=(libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll)
 # Whatever changes the result changes the folder's name; where the clone lies does not (the
 # toolchain file's content is in the key, its path is not), so every clone finds the cache.
 key="$(
-    cat "${BASH_SOURCE[0]}" "$here/install_missing.sh" "$here/licenses.sh" "$toolchain"
+    cat "${BASH_SOURCE[0]}" "$here/../install_missing.sh" "$here/licenses.sh" "$toolchain"
     printf '%s\n' "${options[@]/#-DCMAKE_TOOLCHAIN_FILE=*/-DCMAKE_TOOLCHAIN_FILE}" \
         "$package=$version"
     "$cxx" --version | head -n 1
@@ -86,9 +86,10 @@ start=$SECONDS
 # Debian's source package through a private apt state: the machine's own lists stay as they are.
 apt_dir="$work/apt"
 mkdir -p "$apt_dir/lists/partial" "$apt_dir/cache/archives/partial"
-uris="$(awk '$1 == "URIs:" { print $2; exit }' /etc/apt/sources.list.d/debian.sources)"
-echo "deb-src [signed-by=/usr/share/keyrings/debian-archive-keyring.gpg] $uris bookworm main" \
-    >"$apt_dir/sources.list"
+# The source lines of the Debian archives the machine takes its packages from, whatever the release.
+signed=/usr/share/keyrings/debian-archive-keyring.gpg
+apt-get indextargets --format "deb-src [signed-by=$signed] \$(REPO_URI) \$(RELEASE) \$(COMPONENT)" \
+    'Identifier: Packages' 'Origin: Debian' | sort -u >"$apt_dir/sources.list"
 apt_options=(-o "Dir::Etc::SourceList=$apt_dir/sources.list" -o Dir::Etc::SourceParts=-
              -o "Dir::State::Lists=$apt_dir/lists" -o "Dir::Cache=$apt_dir/cache")
 # apt's _apt user cannot enter a root-only home; root downloads itself there.

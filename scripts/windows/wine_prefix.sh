@@ -12,8 +12,8 @@
 set -euo pipefail
 
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
-# shellcheck source=scripts/windows/install_missing.sh
-source "$here/install_missing.sh"
+# shellcheck source=scripts/install_missing.sh
+source "$here/../install_missing.sh"
 
 [ $# -eq 1 ] || { echo "usage: $0 FOLDER" >&2; exit 2; }
 # Wine takes only an absolute prefix.

@@ -38,6 +38,10 @@ HOME_ENTRIES = (
     ".cache/fontconfig/",                            # fontconfig: user fonts, conf, cache
 )
 
+# Looked up, never opened: Qt 6.8 picks its platform theme by whether it runs in a Flatpak
+# sandbox, which it learns from the existence of this file alone.
+SANDBOX_MARKS = ("/.flatpak-info",)
+
 # Qt looks for qt.conf and plugin folders next to the program.
 PROGRAM_DIR_ENTRIES = ("qt.conf", "qt6.conf", "platforms", "platformthemes",
                        "platforminputcontexts", "xcbglintegrations", "styles", "accessible",
@@ -134,6 +138,8 @@ class Audit:
 
     def allowed_read(self, path, name):
         if any(within(path, entry) for entry in SYSTEM_PREFIXES + self.own_proc):
+            return True
+        if path in SANDBOX_MARKS and name in LOOKUPS:
             return True
         if re.match(r"^/tmp/\.X11-unix/X\d+$", path):
             return True  # the X server's socket

@@ -22,16 +22,20 @@ RIGHT = (1280, 0, 1920, 1080)  # the primary monitor of TWO_MONITORS
 # that monitor and moves each new window wholly onto it. There the program's choice of the
 # other monitor cannot be seen.
 OUTPUT_MONITORS_ONLY = {"xfwm4"}
+# icewm 3.7 keeps the client of a frame wider than the display at the display's left edge,
+# the frame's border past it, wherever the frame is asked to be.
+CLIENT_AT_LEFT_EDGE = {"icewm"}
 SMALL = (0, 0, 800, 600)
 SMALL_MODE = ("orvel-800x600", "0", "800", "0", "0", "0", "600", "0", "0", "0")
 
 
-def on_display(frame, area):
-    """Wholly on the area, or, where it is too wide or too high, from its left or top edge."""
+def on_display(frame, area, border=0):
+    """Wholly on the area, or, where it is too wide or too high, from its left or top edge (or,
+    too wide, with its left border of that many pixels past the edge)."""
     fits_across = frame[2] <= area[2]
     fits_down = frame[3] <= area[3]
     across = (area[0] <= frame[0] and frame[0] + frame[2] <= area[0] + area[2]) if fits_across \
-        else frame[0] == area[0]
+        else frame[0] in (area[0], area[0] - border)
     down = (area[1] <= frame[1] and frame[1] + frame[3] <= area[1] + area[3]) if fits_down \
         else frame[1] == area[1]
     return across and down
@@ -97,10 +101,12 @@ def display_shrinks(program, manager):
         block = desktop.wait_for_screen(start)
         desktop.wait_for_focus(block, "block screen")
         before = desktop.frame(block)
+        border = desktop.cardinals(block, "_NET_FRAME_EXTENTS")[0] \
+            if manager in CLIENT_AT_LEFT_EDGE else 0
         desktop.run("xrandr", "--output", "screen", "--mode", SMALL_MODE[0])
         frame = desktop.wait_for_frame(
             block, "the block screen on the 800x600 display",
-            lambda f: on_display(f, desktop.work_area(SMALL)))
+            lambda f: on_display(f, desktop.work_area(SMALL), border))
         print(f"{label}: 1920x1080 to 800x600: block screen from {before[:2]} to {frame[:2]} "
               f"({frame[2]}x{frame[3]})")
         desktop.screenshot(f"shrunk-{manager or 'none'}")
@@ -108,7 +114,7 @@ def display_shrinks(program, manager):
         desktop.press("space")
         question = desktop.wait_for_screen(block)
         frame = desktop.wait_for_frame(question, "the first question on the 800x600 display",
-                                       lambda f: on_display(f, desktop.work_area(SMALL)))
+                                       lambda f: on_display(f, desktop.work_area(SMALL), border))
         print(f"{label}: first question at {frame[:2]}")
         desktop.close_by_close_box(question)
     desktop.check_said_nothing(label)

@@ -15,10 +15,10 @@ import x_session
 
 TOOLS = ("dbus-daemon", "dbus-send", "xprop", "openbox", "speech-dispatcher", "orca", "import")
 
-# An utterance is logged as SPEECH OUTPUT: 'text' and a voice dictionary; a line break in the
-# text continues it on the next lines.
+# An utterance is logged as SPEECH OUTPUT: 'text' and a voice dictionary (Orca 48 nests the
+# voice's family in it); a line break in the text continues it on the next lines.
 SPEECH_START = "SPEECH OUTPUT: '"
-SPEECH_END = re.compile(r"(.*)'\s*\{[^{}]*\}$", re.DOTALL)
+SPEECH_END = re.compile(r"(.*)'\s*\{(?:[^{}]|\{[^{}]*\})*\}$", re.DOTALL)
 
 SPEECHD_CONF = """\
 AddModule "silent" "sd_generic" "silent.conf"

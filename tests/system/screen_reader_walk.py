@@ -32,15 +32,19 @@ BLOCK_TITLES = {
     2: "Блок 2. Формули. Одиниці вимірювання. ",
     3: "Блок 3. Розв'язування задач. ",
 }
-# A question screen's arrival, told as news: the question, the attempts left.
-ARRIVAL = re.compile(r"^notification (.*) Залишилось спроб: (\d)\.?$")
+# A question screen's arrival, told as news: the question, the attempts left. Orca 43 says the
+# news's role before them, Orca 48 says it just before, on its own.
+NEWS_ROLE = "notification"
+ARRIVAL = re.compile(rf"^({NEWS_ROLE} )?(.*) Залишилось спроб: (\d)\.?$")
 ATTEMPTS_LEFT = re.compile(r"Залишилось спроб: \d")
 FINAL_FAILED = re.compile(r"^ORVEL TEST dialog Ви не змогли пройти тест\. Спробуйте ще раз\.?$")
+# The role Orca names after a button's caption: "push button" up to Orca 43, "button" in 48.
+BUTTON = r"(?:push )?button"
 # Whatever a screen says last on arrival.
-SCREEN_UP = re.compile(r"Залишилось спроб: \d\.?$|^Продовжити  тест push button|"
-                       r"^Закінчити  тест push button")
+SCREEN_UP = re.compile(rf"Залишилось спроб: \d\.?$|^Продовжити  тест {BUTTON}|"
+                       rf"^Закінчити  тест {BUTTON}")
 BOX = re.compile(r"^(.*) check box (checked|not checked)\.?$")
-FOCUS = re.compile(r"push button|check box|read only text|^Відповідь|графік руху")
+FOCUS = re.compile(rf"{BUTTON}|check box|read only text|^Відповідь|графік руху")
 VERDICT = re.compile(r"\b(Правильно|Помилка)\b")
 QUESTION_BOX = "Питання read only text"
 ANSWER_BOX = "Відповідь"
@@ -48,6 +52,10 @@ CHART = re.compile(r"час (\d+) секунд\w*, шлях (\d+) метр\w*")
 # A key pressed within the double-click interval of the last one before a screen appeared is
 # taken for a press meant for the screen before, and dropped; a pupil listens first.
 ARRIVAL_PAUSE = 0.8
+# Orca 48 keeps what it said of an object's description for up to two seconds, the description
+# changed since or not: a pupil coming back to the chart of a question asked again hears the
+# new chart once that has passed, as anyone but a test does.
+DESCRIPTION_KEPT = 2.1
 
 
 def attempts_word(count, singular):
@@ -100,6 +108,7 @@ class Pupil:
         self.screen_said = len(self.speech.said)
         self.answered_said = None  # where the last verdict's press began
         self.news = None  # a question's arrival to check at the next press
+        self.chart_heard = -DESCRIPTION_KEPT  # when the chart's description was last heard
 
     def listen_first(self):
         """Before a key: the pause after a screen came, and a look back at its arrival."""
@@ -132,7 +141,7 @@ class Pupil:
     # --- what each screen says on arrival --------------------------------------------------
 
     def hear_start(self):
-        heard = self.speech.wait_for("Розпочати тест push button")
+        heard = self.speech.wait_for(re.compile(f"Розпочати тест {BUTTON}"))
         said(heard, START)
         print("Start:", heard)
         self.heard_once(START, "the start screen's text")
@@ -147,7 +156,7 @@ class Pupil:
         # The two labels are read one after the other, a blank between them.
         arrival = "^" + re.escape(f"ORVEL TEST dialog {BLOCK_TITLES[block]}{attempts}") + r"\.?$"
         said(heard, arrival)
-        said(heard, r"^Продовжити  тест push button\.?$")
+        said(heard, rf"^Продовжити  тест {BUTTON}\.?$")
         self.heard_once(arrival, f"block {block}'s title")
         print(f"block {block}:", heard)
 
@@ -157,12 +166,15 @@ class Pupil:
         may take the control for focused already), not after: that would cut the news short.
         Returns the question and all heard."""
         found = said(heard, ARRIVAL)
-        question, left = found.group(1), int(found.group(2))
+        at = heard.index(found.group(0))
+        if not found.group(1) and heard[at - 1:at] != [NEWS_ROLE]:
+            raise Failure(f"the arrival {found.group(0)!r} was not told as news; heard {heard!r}")
+        question, left = found.group(2), int(found.group(3))
         if left != self.attempts_left:
             raise Failure(f"heard {left} attempts left, want {self.attempts_left}")
         kind = screen_kind(question)
         focused = QUESTION_BOX if kind == "choice" else ANSWER_BOX
-        before = heard[:heard.index(found.group(0))]
+        before = heard[:at]
 
         def reads_question_start(utterance):
             line = utterance.rstrip(".")
@@ -242,10 +254,12 @@ class Pupil:
 
     def read_chart(self):
         """Tabs to the chart, hears where its red line ends and Tabs round to the answer box."""
+        time.sleep(max(0.0, self.chart_heard + DESCRIPTION_KEPT - time.monotonic()))
         for _ in range(5):
             heard = self.press("Tab", FOCUS)
             if any("графік руху" in utterance for utterance in heard):
                 heard = self.speech.wait_for(CHART)
+                self.chart_heard = time.monotonic()
                 print("chart:", heard)
                 seconds, metres = map(int, said(heard, CHART).groups())
                 break
@@ -259,7 +273,8 @@ class Pupil:
     def go_on(self):
         """From a verdict to the next screen: Tab to "Далі", Space."""
         for _ in range(6):
-            if any("Далі push button" in utterance for utterance in self.press("Tab", FOCUS)):
+            if any(re.search(f"Далі {BUTTON}", utterance)
+                   for utterance in self.press("Tab", FOCUS)):
                 self.heard_once(VERDICT, "the verdict", since=self.answered_said)
                 return self.press("space", SCREEN_UP, brings_screen=True)
         raise Failure('Tab did not reach "Далі"')
@@ -280,7 +295,7 @@ def fail_walk(pupil):
         if mistake < 5:
             pupil.answer(question, right=False)
             heard = pupil.go_on()
-    final = pupil.answer(question, right=False, then="Закінчити  тест push button")
+    final = pupil.answer(question, right=False, then=re.compile(f"Закінчити  тест {BUTTON}"))
     said(final, FINAL_FAILED)
     pupil.heard_once(FINAL_FAILED, "the final screen's verdict")
     print("Stp (failed):", final)
@@ -317,7 +332,7 @@ def pass_walk(pupil):
                             f"Ви використали  {used} {attempts_word(used, 'спробу')}  "
                             "Повідомте результат учителю.") + "$"
     said(heard, final)
-    said(heard, r"^Закінчити  тест push button\.?$")
+    said(heard, rf"^Закінчити  тест {BUTTON}\.?$")
     pupil.heard_once(final, "the final screen's verdict")
     if blocks != [1, 2, 3] or any(mistakes.values()):
         raise Failure(f"the walk saw blocks {blocks}; mistakes left to make: {mistakes}")

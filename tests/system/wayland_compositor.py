@@ -13,8 +13,9 @@ TIMEOUT = 60
 SOCKET = "wayland-orvel"
 # A line of the protocol log; anything else the program said itself.
 DEBUG_LINE = re.compile(r"^\[\s*\d+\.\d+\]")
-# The window's first picture handed to the compositor.
-DRAWN = re.compile(r"-> wl_surface@\d+\.attach\(wl_buffer@\d+")
+# The window's first picture handed to the compositor (an object is interface@id, or
+# interface#id from libwayland 1.22 on).
+DRAWN = re.compile(r"-> wl_surface[@#]\d+\.attach\(wl_buffer[@#]\d+")
 
 
 class Weston:

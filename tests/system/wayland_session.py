@@ -10,6 +10,7 @@ usage: wayland_session.py PROGRAM"""
 import os
 import re
 import signal
+import subprocess
 import sys
 import tempfile
 
@@ -17,11 +18,12 @@ import x_session
 from wayland_compositor import DEBUG_LINE, TIMEOUT, Weston, drawn_on_wayland
 from x_session import Failure
 
+# An object in the log: interface@id, or interface#id from libwayland 1.22 on.
 WANTED_REQUESTS = {
-    "app id": re.compile(r'xdg_toplevel@\d+\.set_app_id\("orvel-test"\)'),
-    "caption": re.compile(r'xdg_toplevel@\d+\.set_title\("ORVEL TEST"\)'),
-    "minimum size": re.compile(r"xdg_toplevel@\d+\.set_min_size\(861, 508\)"),
-    "maximum size": re.compile(r"xdg_toplevel@\d+\.set_max_size\(861, 508\)"),
+    "app id": re.compile(r'xdg_toplevel[@#]\d+\.set_app_id\("orvel-test"\)'),
+    "caption": re.compile(r'xdg_toplevel[@#]\d+\.set_title\("ORVEL TEST"\)'),
+    "minimum size": re.compile(r"xdg_toplevel[@#]\d+\.set_min_size\(861, 508\)"),
+    "maximum size": re.compile(r"xdg_toplevel[@#]\d+\.set_max_size\(861, 508\)"),
 }
 
 
@@ -41,7 +43,7 @@ def wayland_alone(program, root, dead_x=False):
     sent = "\n".join(lines)
     missing = [name for name, request in WANTED_REQUESTS.items() if not request.search(sent)]
     asked = [line.split("-> ", 1)[-1] for line in lines
-             if "xdg_toplevel@" in line and "-> " in line]
+             if re.search(r"xdg_toplevel[@#]", line) and "-> " in line]
     print(f"{label}: asked of the compositor: {asked}")
     problems = []
     if missing:
@@ -54,9 +56,16 @@ def wayland_alone(program, root, dead_x=False):
 
 def wayland_with_x(program, root):
     weston = Weston(root)
+    # Such a session has a session bus too; without one, Qt 6.8's theme for it says so.
+    address = f"unix:path={root}/bus"
+    bus = subprocess.Popen(["dbus-daemon", "--session", "--nofork", "--nosyslog",
+                            f"--address={address}", "--print-address=1"],
+                           stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+    bus.stdout.readline()  # listening once it says where
     try:
         changes = {"WAYLAND_DISPLAY": weston.socket, "WAYLAND_DEBUG": "client",
-                   "XDG_SESSION_TYPE": "wayland", "XDG_CURRENT_DESKTOP": "GNOME"}
+                   "XDG_SESSION_TYPE": "wayland", "XDG_CURRENT_DESKTOP": "GNOME",
+                   "DBUS_SESSION_BUS_ADDRESS": address}
         with x_session.program_on_x([program], changes, TIMEOUT, root) as (screen, process,
                                                                            _, _):
             start = screen.wait_for_window(x_session.CAPTION, TIMEOUT)
@@ -65,9 +74,11 @@ def wayland_with_x(program, root):
             process.ended(TIMEOUT, "WM_DELETE_WINDOW")
             # Ours, not the program's: gone before the check for processes left behind.
             weston.stop()
+            x_session.end_process(bus)
             output = process.output()
     finally:
         weston.stop()
+        x_session.end_process(bus)
     if process.returncode != 0 or output:
         raise Failure(f"Wayland and X: status {process.returncode}, said {output!r} (a line "
                       f"of WAYLAND_DEBUG would mean it spoke to the compositor)")
@@ -75,7 +86,7 @@ def wayland_with_x(program, root):
 
 
 def main():
-    x_session.skip_unless_available("weston")
+    x_session.skip_unless_available("weston", "dbus-daemon")
     program = sys.argv[1]
     x_session.become_subreaper()
     with tempfile.TemporaryDirectory(prefix="orvel-wayland-") as root:

@@ -43,6 +43,9 @@ SHORTCUTS = ("ORVEL TEST.lnk", "Видалити ORVEL TEST.lnk")
 UNINSTALL_KEY = r"HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\ORVEL TEST"
 # The status of an NSIS installer or uninstaller that its script ended.
 REFUSED = 2
+# Registry keys that Wine itself writes in a program's process (see installed_walk).
+WINE_OWN_KEYS = ("\\Software\\Wine\\Temporary System Parameters",
+                 "\\Control\\DeviceClasses\\{E6F07B5F-EE97-4A90-B076-33F57BF4EAA7}")
 
 
 FILE_CALLS = ("open", "openat", "creat", "mkdir", "mkdirat", "unlink", "unlinkat", "rmdir",
@@ -121,13 +124,16 @@ class Wine:
         return keys
 
     def exported_registry(self):
-        """Every key and value as reg export writes them, read within a running session."""
+        """Every key and value as reg export writes them, each value after its key, read within
+        a running session."""
         lines = set()
         for root in ("HKLM", "HKCU"):
             path = self.prefix / f"export-{root}.reg"
             self.run("reg", "export", root, "Z:" + str(path).replace("/", "\\"), "/y")
-            lines |= {f"{root}:{line}" for line in
-                      path.read_text(encoding="utf-16", errors="replace").splitlines()}
+            key = ""
+            for line in path.read_text(encoding="utf-16", errors="replace").splitlines():
+                key = line if line.startswith("[") else key
+                lines.add(f"{root}:{line}" if line == key else f"{root}:{key}:{line}")
             path.unlink()
         return lines
 
@@ -650,9 +656,12 @@ def installed_walk(wine, screen, display, shots, probe):
         focus(display, question)
         press(display, "alt+F4")
         status = end(program)
-        # Wine keeps the X server's mouse settings there itself; no Windows has that key.
+        # Wine keeps the X server's mouse settings there itself; no Windows has that key. Wine
+        # 10's display driver writes its monitor's device interface anew in a window's process
+        # (the same values, in other letter case), where Windows keeps it in the machine's part
+        # of the registry, which a pupil's program cannot write.
         written = {line for line in wine.exported_registry() ^ before
-                   if "\\Software\\Wine\\Temporary System Parameters" not in line}
+                   if not any(key in line for key in WINE_OWN_KEYS)}
     finally:
         if program.poll() is None:
             program.kill()

@@ -1,6 +1,6 @@
 # shellcheck shell=bash
-# Sourced by scripts/orvel.sh and the Windows scripts: installs the Debian packages named that
-# are missing, through sudo when not root.
+# Sourced by scripts/orvel.sh, scripts/test_on.sh and the Windows scripts: installs the Debian
+# packages named that are missing, through sudo when not root.
 install_missing() {
     local missing=()
     for package in "$@"; do
