@@ -40,13 +40,7 @@ def skip_unless_pyatspi():
 
 
 def wait_until(what, found, timeout=30):
-    deadline = time.monotonic() + timeout
-    while time.monotonic() < deadline:
-        value = found()
-        if value:
-            return value
-        time.sleep(0.1)
-    raise Failure(f"{what}: not within {timeout} s")
+    return x_session.wait_until(what, found, timeout)
 
 
 class Program:

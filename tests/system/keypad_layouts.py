@@ -114,13 +114,7 @@ class Session:
         for process in reversed(self.processes):
             x_session.end_process(process)
         x_session.end_process(self.server)
-        # The bus starts the accessibility bus itself; it is ours to end.
-        for pid in x_session.living_children():
-            try:
-                os.kill(pid, 15)
-                os.waitpid(pid, 0)
-            except OSError:
-                pass
+        x_session.end_own_children()
         return output
 
 
@@ -183,13 +177,7 @@ class Accessible:
 
 
 def wait(what, condition):
-    deadline = time.monotonic() + TIMEOUT
-    while time.monotonic() < deadline:
-        result = condition()
-        if result:
-            return result
-        time.sleep(0.1)
-    raise Failure(f"timed out waiting for {what}")
+    return x_session.wait_until(what, condition, TIMEOUT)
 
 
 def walk_to_numeric_screen(bus, answers):

@@ -293,14 +293,7 @@ class ScreenReaderSession:
             os.close(self.pty_slave)
             self.pty_slave = None
         x_session.end_process(self.server, timeout)
-        # The bus starts the accessibility bus and its registry itself; they are ours to end.
-        for pid in x_session.living_children():
-            try:
-                os.kill(pid, 15)
-                os.waitpid(pid, 0)
-            except OSError:
-                pass
-            left.append(pid)
+        left.extend(x_session.end_own_children())
         return left
 
 

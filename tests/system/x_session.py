@@ -122,6 +122,31 @@ def check_nothing_left():
         raise Failure(f"{len(left)} process(es) left behind")
 
 
+def end_own_children():
+    """Ends and reaps what a bus started by itself (the accessibility bus, its registry), which
+    is ours to end; returns their ids."""
+    ended = []
+    for pid in living_children():
+        try:
+            os.kill(pid, signal.SIGTERM)
+            os.waitpid(pid, 0)
+        except OSError:
+            pass
+        ended.append(pid)
+    return ended
+
+
+def wait_until(what, found, timeout):
+    """Asks found() every 0.1 s until it gives something true, and returns that."""
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline:
+        value = found()
+        if value:
+            return value
+        time.sleep(0.1)
+    raise Failure(f"{what}: not within {timeout} s")
+
+
 def end_process(process, timeout=10):
     """Ends a helper: asked first, killed when it does not end within timeout s."""
     if process is None or process.poll() is not None:
