@@ -32,10 +32,10 @@ BLOCK_TITLES = {
     2: "Блок 2. Формули. Одиниці вимірювання. ",
     3: "Блок 3. Розв'язування задач. ",
 }
-# A question screen's arrival, told as news: the question, the attempts left. Orca 43 says the
-# news's role before them, Orca 48 says it just before, on its own.
-NEWS_ROLE = "notification"
-ARRIVAL = re.compile(rf"^({NEWS_ROLE} )?(.*) Залишилось спроб: (\d)\.?$")
+# A question screen's arrival, told as an announcement: the question, the attempts left. Orca 43
+# says the announcement's role before them, Orca 48 says it just before, on its own.
+ANNOUNCEMENT_ROLE = "notification"
+ARRIVAL = re.compile(rf"^({ANNOUNCEMENT_ROLE} )?(.*) Залишилось спроб: (\d)\.?$")
 ATTEMPTS_LEFT = re.compile(r"Залишилось спроб: \d")
 FINAL_FAILED = re.compile(r"^ORVEL TEST dialog Ви не змогли пройти тест\. Спробуйте ще раз\.?$")
 # The role Orca names after a button's caption: "push button" up to Orca 43, "button" in 48.
@@ -107,14 +107,14 @@ class Pupil:
         self.screen_since = time.monotonic()
         self.screen_said = len(self.speech.said)
         self.answered_said = None  # where the last verdict's press began
-        self.news = None  # a question's arrival to check at the next press
+        self.announcement = None  # a question's arrival to check at the next press
         self.read_words = set()  # the kinds of screen whose box was read by words
         self.chart_heard = -DESCRIPTION_KEPT  # when the chart's description was last heard
 
     def listen_first(self):
         """Before a key: the pause after a screen came, and a look back at its arrival."""
         time.sleep(max(0.0, self.screen_since + ARRIVAL_PAUSE - time.monotonic()))
-        self.focus_not_after_news()
+        self.focus_not_after_announcement()
 
     def press(self, keys, wanted, brings_screen=False):
         """Presses keys; returns all heard once something containing wanted has been said."""
@@ -162,14 +162,15 @@ class Pupil:
         print(f"block {block}:", heard)
 
     def arrive(self, heard):
-        """Checks a question screen's arrival: the question and the attempts left as news, and
-        the focused control presented before it, if at all (Orca, getting to a caret event late,
-        may take the control for focused already), not after: that would cut the news short.
-        Returns the question and all heard."""
+        """Checks a question screen's arrival: the question and the attempts left as an
+        announcement, and the focused control presented before it, if at all (Orca, getting to a
+        caret event late, may take the control for focused already), not after: that would cut
+        the announcement short. Returns the question and all heard."""
         found = said(heard, ARRIVAL)
         at = heard.index(found.group(0))
-        if not found.group(1) and heard[at - 1:at] != [NEWS_ROLE]:
-            raise Failure(f"the arrival {found.group(0)!r} was not told as news; heard {heard!r}")
+        if not found.group(1) and heard[at - 1:at] != [ANNOUNCEMENT_ROLE]:
+            raise Failure(f"the arrival {found.group(0)!r} was not told as an announcement; "
+                          f"heard {heard!r}")
         question, left = found.group(2), int(found.group(3))
         if left != self.attempts_left:
             raise Failure(f"heard {left} attempts left, want {self.attempts_left}")
@@ -186,23 +187,23 @@ class Pupil:
                 and not any(reads_question_start(utterance) for utterance in before):
             raise Failure(f"the question box did not read the start of {question!r}; "
                           f"heard {heard!r}")
-        self.news = (self.screen_said, found.group(0), focused)
+        self.announcement = (self.screen_said, found.group(0), focused)
         if kind not in self.reported:
             self.reported.add(kind)
             print(f"arrival ({kind}):", heard)
         return question, heard
 
-    def focus_not_after_news(self):
-        """Failure when the focused control was presented after the arrival's news."""
-        if self.news is None:
+    def focus_not_after_announcement(self):
+        """Failure when the focused control was presented after the arrival's announcement."""
+        if self.announcement is None:
             return
-        start, news, focused = self.news
-        self.news = None
+        start, announcement, focused = self.announcement
+        self.announcement = None
         self.speech.mark()
         said = self.speech.said[start:]
-        late = [u for u in said[said.index(news) + 1:] if focused in u]
+        late = [u for u in said[said.index(announcement) + 1:] if focused in u]
         if late:
-            raise Failure(f"{late!r} heard after the arrival {news!r}, which it cuts short")
+            raise Failure(f"{late!r} heard after the arrival {announcement!r}, which it cuts short")
 
     # --- answering ------------------------------------------------------------------------
 

@@ -642,9 +642,10 @@ def installed_walk(wine, screen, display, shots, probe):
         # Five circles of 375 twips, 25 px across: some 2,400 pixels.
         if pixels_of_colour(display, question, ATTEMPT_LEFT) < 1500:
             raise x_session.Failure("the third screen shows no attempt circles: no question")
-        # The question and the attempts reach a screen reader as news once the screen is
-        # active, not as the window's description; Wine's UI Automation shows no such events.
-        # Nothing ticked: "Помилка" appears, and goes to Qt's UI Automation bridge as news.
+        # The question and the attempts reach a screen reader as an announcement once the screen
+        # is active, not as the window's description; Wine's UI Automation shows no such events.
+        # Nothing ticked: "Помилка" appears, and goes to Qt's UI Automation bridge as an
+        # announcement.
         focus(display, question)
         press(display, "Return")
         time.sleep(1)
