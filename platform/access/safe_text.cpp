@@ -118,6 +118,45 @@ public:
     }
 
     void insertText(int offset, const QString &text) override { replaceText(offset, offset, text); }
+
+    QString textBeforeOffset(int offset, QAccessible::TextBoundaryType type, int *startOffset,
+                             int *endOffset) const override
+    {
+        const auto at = placeOf(offset, readableCount(), cursorPosition());
+        if (!at || !isKnown(type))
+            return noText(startOffset, endOffset);
+        const int start = itemAt(*at, type).first;
+        if (start <= 0)
+            return noText(startOffset, endOffset);
+        return found(itemAt(start - 1, type), startOffset, endOffset);
+    }
+
+    QString textAfterOffset(int offset, QAccessible::TextBoundaryType type, int *startOffset,
+                            int *endOffset) const override
+    {
+        const int size = readableCount();
+        const auto at = placeOf(offset, size, cursorPosition());
+        if (!at || !isKnown(type))
+            return noText(startOffset, endOffset);
+        const int end = itemAt(*at, type).second;
+        if (end >= size)
+            return noText(startOffset, endOffset);
+        return found(itemAt(end, type), startOffset, endOffset);
+    }
+
+protected:
+    // The characters a screen reader may read.
+    virtual int readableCount() const { return characterCount(); }
+    // The word, sentence, character or line round at.
+    virtual Range itemAt(int at, QAccessible::TextBoundaryType type) const = 0;
+
+    QString found(Range range, int *startOffset, int *endOffset) const
+    {
+        *startOffset = range.first;
+        *endOffset = range.second;
+        const QAccessibleTextInterface &reading = *this;
+        return reading.text(range.first, range.second);
+    }
 };
 
 // The one text interface of a line edit: the toolkit's, on offsets that lie in the text.
@@ -205,32 +244,6 @@ public:
         return start < end ? shown.mid(start, end - start) : QString();
     }
 
-    QString textBeforeOffset(int offset, QAccessible::TextBoundaryType type, int *startOffset,
-                             int *endOffset) const override
-    {
-        const QString shown = readable();
-        const auto at = placeOf(offset, int(shown.size()), cursorPosition());
-        if (!at || !isKnown(type))
-            return noText(startOffset, endOffset);
-        const int start = itemAround(shown, type, *at).first;
-        if (start <= 0)
-            return noText(startOffset, endOffset);
-        return found(shown, itemAround(shown, type, start - 1), startOffset, endOffset);
-    }
-
-    QString textAfterOffset(int offset, QAccessible::TextBoundaryType type, int *startOffset,
-                            int *endOffset) const override
-    {
-        const QString shown = readable();
-        const auto at = placeOf(offset, int(shown.size()), cursorPosition());
-        if (!at || !isKnown(type))
-            return noText(startOffset, endOffset);
-        const int end = itemAround(shown, type, *at).second;
-        if (end >= shown.size())
-            return noText(startOffset, endOffset);
-        return found(shown, itemAround(shown, type, end), startOffset, endOffset);
-    }
-
     QString textAtOffset(int offset, QAccessible::TextBoundaryType type, int *startOffset,
                          int *endOffset) const override
     {
@@ -240,12 +253,12 @@ public:
         if (!at || !isKnown(type) || (*at == size && type == QAccessible::CharBoundary))
             return noText(startOffset, endOffset);
         if (size == 0)
-            return type == QAccessible::NoBoundary ? found(shown, {0, 0}, startOffset, endOffset)
+            return type == QAccessible::NoBoundary ? found({0, 0}, startOffset, endOffset)
                                                    : noText(startOffset, endOffset);
         // At the end of the text, the word or sentence that ends there: what a screen reader
         // says after the caret has moved past the last word.
         const int place = *at == size && type != QAccessible::NoBoundary ? size - 1 : *at;
-        return found(shown, itemAround(shown, type, place), startOffset, endOffset);
+        return found(itemAround(shown, type, place), startOffset, endOffset);
     }
 
     int characterCount() const override { return int(box()->text().size()); }
@@ -303,6 +316,14 @@ public:
         edit->setText(old.left(*start) + kept + old.mid(*end));
     }
 
+protected:
+    int readableCount() const override { return int(readable().size()); }
+
+    Range itemAt(int at, QAccessible::TextBoundaryType type) const override
+    {
+        return itemAround(readable(), type, at);
+    }
+
 private:
     QLineEdit *box() const { return static_cast<QLineEdit *>(widget()); }
 
@@ -310,13 +331,6 @@ private:
     QString readable() const
     {
         return box()->echoMode() == QLineEdit::Normal ? box()->text() : QString();
-    }
-
-    static QString found(const QString &text, Range range, int *startOffset, int *endOffset)
-    {
-        *startOffset = range.first;
-        *endOffset = range.second;
-        return text.mid(range.first, range.second - range.first);
     }
 };
 
@@ -405,38 +419,13 @@ public:
         return span(start, end).selectedText().replace(QChar::ParagraphSeparator, u'\n');
     }
 
-    QString textBeforeOffset(int offset, QAccessible::TextBoundaryType type, int *startOffset,
-                             int *endOffset) const override
-    {
-        const auto at = placeOf(offset, characterCount(), cursorPosition());
-        if (!at || !isKnown(type))
-            return noText(startOffset, endOffset);
-        const int start = itemAround(*at, type).first;
-        if (start <= 0)
-            return noText(startOffset, endOffset);
-        return found(itemAround(start - 1, type), startOffset, endOffset);
-    }
-
-    QString textAfterOffset(int offset, QAccessible::TextBoundaryType type, int *startOffset,
-                            int *endOffset) const override
-    {
-        const int size = characterCount();
-        const auto at = placeOf(offset, size, cursorPosition());
-        if (!at || !isKnown(type))
-            return noText(startOffset, endOffset);
-        const int end = itemAround(*at, type).second;
-        if (end >= size)
-            return noText(startOffset, endOffset);
-        return found(itemAround(end, type), startOffset, endOffset);
-    }
-
     QString textAtOffset(int offset, QAccessible::TextBoundaryType type, int *startOffset,
                          int *endOffset) const override
     {
         const auto at = placeOf(offset, characterCount(), cursorPosition());
         if (!at || !isKnown(type))
             return noText(startOffset, endOffset);
-        return found(itemAround(*at, type), startOffset, endOffset);
+        return found(itemAt(*at, type), startOffset, endOffset);
     }
 
     int characterCount() const override
@@ -503,6 +492,12 @@ public:
         span(*start, *end).insertText(text);
     }
 
+protected:
+    Range itemAt(int at, QAccessible::TextBoundaryType type) const override
+    {
+        return QAccessible::qAccessibleTextBoundaryHelper(span(at, at), type);
+    }
+
 private:
     QPlainTextEdit *box() const { return static_cast<QPlainTextEdit *>(widget()); }
 
@@ -514,18 +509,6 @@ private:
         cursor.setPosition(start);
         cursor.setPosition(end, QTextCursor::KeepAnchor);
         return cursor;
-    }
-
-    Range itemAround(int at, QAccessible::TextBoundaryType type) const
-    {
-        return QAccessible::qAccessibleTextBoundaryHelper(span(at, at), type);
-    }
-
-    QString found(Range range, int *startOffset, int *endOffset) const
-    {
-        *startOffset = range.first;
-        *endOffset = range.second;
-        return text(range.first, range.second);
     }
 };
 
