@@ -1,17 +1,24 @@
 #include "packaging/program_icon.h"
 
-#include <QImageReader>
+#include <QByteArray>
+#include <QImage>
 #include <QPixmap>
+#include <QResource>
 
 QIcon programIcon()
 {
     QIcon icon;
     for (const int side : {16, 32}) {
-        // Read as the PNG it is: a reader left to find the format loads every image plugin to
-        // ask each, which costs the start more than the icon itself.
-        QImageReader reader(QStringLiteral(":/icons/orvel-test-%1.png").arg(side), "png");
-        reader.setAutoDetectImageFormat(false);
-        icon.addPixmap(QPixmap::fromImage(reader.read()));
+        // Bare pixels: a PNG would load libpng and every image plugin's description before the
+        // first window shows, for two tiny pictures.
+        const QByteArray pixels =
+            QResource(QStringLiteral(":/icons/orvel-test-%1.rgba").arg(side)).uncompressedData();
+        if (pixels.size() != side * side * 4)
+            continue;
+        const QImage image(reinterpret_cast<const uchar *>(pixels.constData()), side, side,
+                           side * 4, QImage::Format_RGBA8888);
+        // fromImage copies the pixels, which pixels holds only until the end of this turn.
+        icon.addPixmap(QPixmap::fromImage(image));
     }
     return icon;
 }

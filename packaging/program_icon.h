@@ -2,5 +2,6 @@
 
 #include <QIcon>
 
-// The program's window icon, from the embedded PNGs that are also installed for the desktop.
+// The program's window icon, from the embedded bare pixels of the PNGs that are installed for
+// the desktop.
 QIcon programIcon();

@@ -1,7 +1,8 @@
 // Draws the program's icon, a plain window with its title bar, a green circle and two lines of
-// text, as a scalable SVG and as 16 and 32 pixel PNGs. Every shape sits on a 16 by 16 grid, so
-// the small sizes stay sharp and all three show the same picture. Given a second folder, it also
-// draws there the sizes that go into the Windows icon.
+// text, as a scalable SVG and as 16 and 32 pixel PNGs, and the same two sizes as bare RGBA
+// pixels, which the program shows as its window icon without decoding a PNG. Every shape sits on
+// a 16 by 16 grid, so the small sizes stay sharp and all three show the same picture. Given a
+// second folder, it also draws there the sizes that go into the Windows icon.
 //   make_icon OUTPUT_DIR [WINDOWS_ICON_SIZES_DIR]
 #include <QColor>
 #include <QDir>
@@ -101,6 +102,16 @@ int main(int argc, char *argv[])
     };
     if (!writePngs(output, {16, 32}))
         return 1;
+    for (const int side : {16, 32}) {
+        const QImage pixels = png(side).convertToFormat(QImage::Format_RGBA8888);
+        QFile raw(output.filePath(QStringLiteral("orvel-test-%1.rgba").arg(side)));
+        if (!raw.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+            raw.write(reinterpret_cast<const char *>(pixels.constBits()), pixels.sizeInBytes()) !=
+                pixels.sizeInBytes()) {
+            std::fprintf(stderr, "cannot write %s\n", qPrintable(raw.fileName()));
+            return 1;
+        }
+    }
     // Explorer's small, large and extra large views besides the 16 and 32 of lists and frames.
     if (argc == 3 && !writePngs(QDir(QString::fromLocal8Bit(argv[2])), {16, 32, 48, 256}))
         return 1;

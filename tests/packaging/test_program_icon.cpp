@@ -1,4 +1,4 @@
-// The window icon the program gives its screens: both icon files, pixel for pixel.
+// The window icon the program gives its screens: both installed icon files, pixel for pixel.
 #include "packaging/program_icon.h"
 
 #include <QIcon>
@@ -10,15 +10,15 @@ class TestProgramIcon : public QObject
     Q_OBJECT
 
 private slots:
-    void holdsBothIconFiles();
+    void matchesInstalledIconFiles();
 };
 
-void TestProgramIcon::holdsBothIconFiles()
+void TestProgramIcon::matchesInstalledIconFiles()
 {
     const QIcon icon = programIcon();
     QCOMPARE(icon.availableSizes(), (QList<QSize>{{16, 16}, {32, 32}}));
     for (const int side : {16, 32}) {
-        const QImage file(QStringLiteral(":/icons/orvel-test-%1.png").arg(side));
+        const QImage file(QStringLiteral(":/installed/orvel-test-%1.png").arg(side));
         QVERIFY(!file.isNull());
         QCOMPARE(icon.pixmap(side).toImage().convertToFormat(QImage::Format_ARGB32),
                  file.convertToFormat(QImage::Format_ARGB32));
