@@ -35,6 +35,14 @@ WINDOW_MANAGERS = {
     "icewm": ["icewm"],
 }
 DEFAULT_MANAGERS = "openbox,xfwm4"
+# Openbox's own menu on the root window, which a right click there opens, offers its Exit, and
+# keys go on to choose it: a root menu with nothing in it, so that the storm cannot end the
+# window manager and leave the program's screens unmanaged.
+OPENBOX_MENU = """<?xml version="1.0" encoding="UTF-8"?>
+<openbox_menu xmlns="http://openbox.org/3.4/menu">
+  <menu id="root-menu" label="Openbox 3"></menu>
+</openbox_menu>
+"""
 DEFAULT_ACTIONS = 2000
 
 # A sanitizer build on a loaded machine is slow; a program that hangs never answers at all.
@@ -85,6 +93,11 @@ class Storm:
         # Pings are answered to the root window, for its structure or its substructure.
         self.root.change_attributes(event_mask=X.StructureNotifyMask
                                     | X.SubstructureNotifyMask)
+        if manager == "openbox":
+            folder = os.path.join(self.env["XDG_CONFIG_HOME"], "openbox")
+            os.makedirs(folder, exist_ok=True)
+            with open(os.path.join(folder, "menu.xml"), "w", encoding="utf-8") as menu:
+                menu.write(OPENBOX_MENU)
         self.manager = subprocess.Popen(WINDOW_MANAGERS[manager], env=self.env,
                                         stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         self.screen.wait_for_window_manager(self.manager, START_TIMEOUT)
@@ -223,6 +236,10 @@ class Storm:
 
     def check(self):
         """The program answers a ping and shows a screen, or has ended."""
+        if self.manager.poll() is not None:
+            # Nothing the program does ends a window manager; without one, no screen is
+            # managed, and the checks below would blame the program.
+            self.fail(f"{self.manager_name} itself ended, with status {self.manager.returncode}")
         if self.program.poll() is not None:
             self.check_ended_run()
             return
