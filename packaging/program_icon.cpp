@@ -17,7 +17,7 @@ QIcon programIcon()
             continue;
         const QImage image(reinterpret_cast<const uchar *>(pixels.constData()), side, side,
                            side * 4, QImage::Format_RGBA8888);
-        // fromImage copies the pixels, which pixels holds only until the end of this turn.
+        // fromImage copies the pixels, which the array above holds only for this pass.
         icon.addPixmap(QPixmap::fromImage(image));
     }
     return icon;
