@@ -12,10 +12,8 @@ usage: accessibility_calls.py PROGRAM SCRIPT_ANSWERS"""
 
 import json
 import os
-import shutil
 import subprocess
 import sys
-import tempfile
 import time
 
 import screen_reader_session
@@ -268,19 +266,9 @@ def main():
     program_path, answers_tool = sys.argv[1], sys.argv[2]
     answers = json.loads(subprocess.run([answers_tool], check=True, capture_output=True,
                                         text=True).stdout)
-    root = tempfile.mkdtemp(prefix="orvel-accessibility-calls-")
-    session = screen_reader_session.ScreenReaderSession(root)
-    keep = False
-    try:
-        # The screen reader session's X server, buses and window manager, without speech.
-        x_session.become_subreaper()
-        session.server, display = x_session.start_xvfb()
-        session.env = x_session.private_environment(root, display)
-        session._start_session_bus(60)
-        subprocess.run(["dbus-send", "--session", "--print-reply", "--dest=org.a11y.Bus",
-                        "/org/a11y/bus", "org.a11y.Bus.GetAddress"], env=session.env,
-                       check=True, stdout=subprocess.DEVNULL, timeout=60)
-        session._start_window_manager(60)
+    with screen_reader_session.session_in_new_folder("orvel-accessibility-calls-") as session:
+        # The screen reader session without speech.
+        session.start(speech=False)
         os.environ.update(session.env)
         process = session.start_program([program_path])
         program = Program(process)
@@ -296,14 +284,6 @@ def main():
         status = process.ended(30, "Alt+F4")
         if status != 0:
             raise Failure(f"the program ended with status {status}")
-    except Exception:
-        keep = True
-        print(f"the session's logs are kept in {root}")
-        raise
-    finally:
-        session.stop()
-        if not keep:
-            shutil.rmtree(root, ignore_errors=True)
     print("PASS")
 
 

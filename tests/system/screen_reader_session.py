@@ -3,11 +3,13 @@ openbox, a speech server that speaks into nothing, and Orca (beside any other Or
 machine) with its debug log on a pseudo-terminal, so that every utterance arrives as it is
 spoken."""
 
+import contextlib
 import os
 import queue
 import re
 import shutil
 import subprocess
+import tempfile
 import threading
 import time
 
@@ -156,7 +158,9 @@ class ScreenReaderSession:
         self.orca = None
         self.pty_slave = None
 
-    def start(self, timeout=60):
+    def start(self, timeout=60, speech=True):
+        """The X server, the buses and the window manager; then, with speech, the speech server
+        and Orca."""
         x_session.become_subreaper()
         self.server, display = x_session.start_xvfb()
         env = x_session.private_environment(self.root, display)
@@ -166,8 +170,9 @@ class ScreenReaderSession:
                         "/org/a11y/bus", "org.a11y.Bus.GetAddress"], env=env, check=True,
                        stdout=subprocess.DEVNULL, timeout=timeout)
         self._start_window_manager(timeout)
-        self._start_speech_server(timeout)
-        self._start_orca(timeout)
+        if speech:
+            self._start_speech_server(timeout)
+            self._start_orca(timeout)
 
     def trouble(self):
         """What keeps the pupil from hearing anything more, or None."""
@@ -295,6 +300,27 @@ class ScreenReaderSession:
         x_session.end_process(self.server, timeout)
         left.extend(x_session.end_own_children())
         return left
+
+
+@contextlib.contextmanager
+def session_in_new_folder(prefix):
+    """A session in a folder of its own, which goes with it, or is kept and named, with Orca's
+    last words where it ran, when what runs in the session fails."""
+    root = tempfile.mkdtemp(prefix=prefix)
+    session = ScreenReaderSession(root)
+    keep = False
+    try:
+        yield session
+    except Exception:
+        keep = True
+        if session.speech:
+            print("Orca's last debug lines:\n" + "\n".join(session.speech.debug_tail[-40:]))
+        print(f"the session's logs are kept in {root}")
+        raise
+    finally:
+        session.stop()
+        if not keep:
+            shutil.rmtree(root, ignore_errors=True)
 
 
 def private_orca():

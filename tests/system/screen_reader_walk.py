@@ -13,10 +13,8 @@ usage: screen_reader_walk.py PROGRAM SCRIPT_ANSWERS [SCREENSHOT_FOLDER]"""
 import json
 import os
 import re
-import shutil
 import subprocess
 import sys
-import tempfile
 import time
 
 import screen_reader_session
@@ -372,11 +370,8 @@ def main():
     screenshots = sys.argv[3] if len(sys.argv) > 3 else None
     answers = json.loads(subprocess.run([answers_tool], check=True, capture_output=True,
                                         text=True).stdout)
-    root = tempfile.mkdtemp(prefix="orvel-screen-reader-")
-    session = screen_reader_session.ScreenReaderSession(root)
     began = time.monotonic()
-    keep = False
-    try:
+    with screen_reader_session.session_in_new_folder("orvel-screen-reader-") as session:
         session.start()
         print(f"session up at {time.monotonic() - began:.0f} s")
         take_test(session, program, fail_walk, answers, screenshots)
@@ -387,16 +382,6 @@ def main():
         take_test(session, program, fail_walk, answers, None)
         print(f"fail walk under an Orca that follows no window done at "
               f"{time.monotonic() - began:.0f} s")
-    except Failure:
-        keep = True
-        if session.speech:
-            print("Orca's last debug lines:\n" + "\n".join(session.speech.debug_tail[-40:]))
-        print(f"the session's logs are kept in {root}")
-        raise
-    finally:
-        session.stop()
-        if not keep:
-            shutil.rmtree(root, ignore_errors=True)
 
 
 if __name__ == "__main__":
