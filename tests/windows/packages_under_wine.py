@@ -340,6 +340,13 @@ def end(process, timeout=30):
         raise x_session.Failure("the program did not end")
 
 
+def close_with_alt_f4(display, window, program):
+    """As a pupil closes the screen: the program's exit status."""
+    focus(display, window)
+    press(display, "alt+F4")
+    return end(program)
+
+
 def portable_at_scales(wine, screen, display, folder, probe, display_size):
     """The ZIP's folder runs as it is, at each scaling: the frame whole and centred, at the
     display's scale, or, where the frame would not fit, the largest at which it does, never
@@ -365,9 +372,7 @@ def portable_at_scales(wine, screen, display, folder, probe, display_size):
                                         f"{want[0]:.0f}x{want[1]:.0f} (scale {scale:.3f}, the "
                                         f"frame's borders {frame})")
             print(f"{where}: client {client[0]}x{client[1]}, scale {client[0] / CLIENT_SIZE[0]:.3f}")
-            focus(display, window)
-            press(display, "alt+F4")
-            if (status := end(program)) != 0:
+            if (status := close_with_alt_f4(display, window, program)) != 0:
                 raise x_session.Failure(f"{where}: exit status {status}")
         finally:
             if program.poll() is None:
@@ -560,9 +565,7 @@ def refused_while_running(wine, screen, display, installer, shots):
         if after != before:
             raise x_session.Failure(f"refused, they changed the installation: "
                                     f"{sorted(before[0] ^ after[0])[:5]}")
-        focus(display, window)
-        press(display, "alt+F4")
-        if (status := end(program)) != 0:
+        if (status := close_with_alt_f4(display, window, program)) != 0:
             raise x_session.Failure(f"exit status {status} after the refusals")
     finally:
         if program.poll() is None:
@@ -654,9 +657,7 @@ def installed_walk(wine, screen, display, shots, probe):
             raise x_session.Failure("no verdict on the question screen")
         if ask_windows(wine, probe)["Name"] != x_session.CAPTION:
             raise x_session.Failure("UI Automation lost the window after the verdict")
-        focus(display, question)
-        press(display, "alt+F4")
-        status = end(program)
+        status = close_with_alt_f4(display, question, program)
         # Wine keeps the X server's mouse settings there itself; no Windows has that key. Wine
         # 10's display driver writes its monitor's device interface anew in a window's process
         # (the same values, in other letter case), where Windows keeps it in the machine's part
