@@ -43,6 +43,8 @@ SHORTCUTS = ("ORVEL TEST.lnk", "Видалити ORVEL TEST.lnk")
 UNINSTALL_KEY = r"HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\ORVEL TEST"
 # The status of an NSIS installer or uninstaller that its script ended.
 REFUSED = 2
+# window_probe's status when UI Automation gave it no answer in time.
+PROBE_NO_AUTOMATION_ANSWER = 3
 # Registry keys that Wine itself writes in a program's process (see installed_walk).
 WINE_OWN_KEYS = ("\\Software\\Wine\\Temporary System Parameters",
                  "\\Control\\DeviceClasses\\{E6F07B5F-EE97-4A90-B076-33F57BF4EAA7}")
@@ -419,15 +421,36 @@ def file_use(trace, prefix, folder):
 def ask_windows(wine, probe):
     """What Windows tells another process of the shown window (window_probe): its styles,
     frame and work area, and what UI Automation gives a screen reader, its name and full
-    description (the last line, which runs to the end)."""
-    out = subprocess.run(["wine", str(probe)], env=wine.env, capture_output=True, timeout=60,
-                         text=True, errors="replace")
+    description (the last line, which runs to the end). A frozen program fails; a request that
+    UI Automation left unanswered while the program took its messages is asked once more, and
+    what the program's threads were doing is printed."""
+    for last in (False, True):
+        out = subprocess.run(["wine", str(probe)], env=wine.env, capture_output=True, timeout=90,
+                             text=True, errors="replace")
+        if out.returncode != PROBE_NO_AUTOMATION_ANSWER:
+            break
+        told = (f"the window probe: {out.stderr.strip()}. The program's threads:\n"
+                f"{backtraces(wine, 'orvel-test.exe')}")
+        if last or "takes its messages" not in out.stderr:
+            raise x_session.Failure(told)
+        print(f"{told}\nAsked once more.", flush=True)
     if out.returncode != 0:
-        raise x_session.Failure(f"the window probe learnt nothing: {out.stderr[-500:]}")
+        raise x_session.Failure(f"the window probe learnt nothing (status {out.returncode}): "
+                                f"{out.stderr[-500:]}")
     head, _, description = out.stdout.partition("FullDescription=")
     answers = dict(line.split("=", 1) for line in head.splitlines() if "=" in line)
     answers["FullDescription"] = description.rstrip("\n").split("\n")
     return answers
+
+
+def backtraces(wine, executable):
+    """winedbg's backtraces of every thread of the processes running executable."""
+    out = subprocess.run(["wine", "winedbg", "--command", "bt all"], env=wine.env,
+                         capture_output=True, timeout=120, text=True, errors="replace").stdout
+    blocks = re.split(r"(?m)^(?=Backtracing for thread)", out)
+    return "".join(block for block in blocks
+                   if block.startswith("Backtracing") and f"\\{executable})" in
+                   block.split("\n", 1)[0].lower())
 
 
 def check_frame_as_windows_has_it(answers):

@@ -7,10 +7,14 @@
 //   Name=ORVEL TEST                 FullDescription=... (UI Automation, UTF-8)
 // The client side of UI Automation is taken from uiautomationcore.dll at run time, since
 // MinGW-w64's headers do not declare it.
+// Status 0 with every answer; 2 when the window takes no messages (the program is frozen); 3
+// when UI Automation gave no answer in time while the window takes its messages, with the step
+// it hung in on standard error; 1 for anything else.
 #include <windows.h>
 
 #include <oleauto.h>
 
+#include <atomic>
 #include <cstdio>
 #include <string>
 
@@ -23,6 +27,22 @@ using NodeRelease = BOOL(WINAPI *)(Node);
 
 constexpr int namePropertyId = 30005;
 constexpr int fullDescriptionPropertyId = 30159;
+// Windows calls a window hung after 5 s without taking a message; a screen reader's request,
+// which goes through the program's UI thread and COM, is given four times that.
+constexpr DWORD hungAfterMs = 5000;
+constexpr DWORD automationWaitMs = 20000;
+
+struct Automation
+{
+    NodeFromHandle fromHandle;
+    GetPropertyValue getProperty;
+    NodeRelease release;
+    HWND window;
+    // Where the asking thread is, for when its time runs out.
+    std::atomic<const char *> step{"starting"};
+    std::string answers{};
+    bool found = false;
+};
 
 HWND shownWindow()
 {
@@ -46,6 +66,38 @@ std::string utf8(const wchar_t *text)
     std::string bytes(size > 0 ? size - 1 : 0, '\0');
     WideCharToMultiByte(CP_UTF8, 0, text, -1, bytes.data(), size, nullptr, nullptr);
     return bytes;
+}
+
+bool takesMessages(HWND window)
+{
+    DWORD_PTR unused = 0;
+    return SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, hungAfterMs, &unused) != 0;
+}
+
+DWORD WINAPI askAutomation(void *argument)
+{
+    auto &automation = *static_cast<Automation *>(argument);
+    automation.step = "UiaNodeFromHandle";
+    Node node = nullptr;
+    if (FAILED(automation.fromHandle(automation.window, &node)) || !node)
+        return 1;
+    automation.found = true;
+    for (const auto &[name, id] : {std::pair{"Name", namePropertyId},
+                                   std::pair{"FullDescription", fullDescriptionPropertyId}}) {
+        automation.step = id == namePropertyId ? "UiaGetPropertyValue(Name)"
+                                               : "UiaGetPropertyValue(FullDescription)";
+        VARIANT value;
+        VariantInit(&value);
+        if (SUCCEEDED(automation.getProperty(node, id, &value)) && value.vt == VT_BSTR)
+            automation.answers += std::string(name) + "=" + utf8(value.bstrVal) + "\n";
+        else
+            automation.answers +=
+                std::string(name) + ": none (type " + std::to_string(value.vt) + ")\n";
+        VariantClear(&value);
+    }
+    automation.step = "UiaNodeRelease";
+    automation.release(node);
+    return 0;
 }
 
 } // namespace
@@ -100,21 +152,30 @@ int main()
                          (input.hwndFocus == window || IsChild(window, input.hwndFocus));
     std::printf("Foreground=%s\nFocus=%s\n", foreground == window ? "yes" : "no",
                 focused ? "yes" : "no");
-    Node node = nullptr;
-    if (FAILED(fromHandle(window, &node)) || !node) {
+    std::fflush(stdout);
+    if (!takesMessages(window)) {
+        std::fputs("the window takes no messages: the program is frozen\n", stderr);
+        return 2;
+    }
+    // On a thread of its own, so that a request without an answer is told, not waited for.
+    Automation automation{fromHandle, getProperty, release, window};
+    const HANDLE asking = CreateThread(nullptr, 0, askAutomation, &automation, 0, nullptr);
+    if (!asking) {
+        std::fputs("no thread to ask UI Automation on\n", stderr);
+        return 1;
+    }
+    if (WaitForSingleObject(asking, automationWaitMs) == WAIT_TIMEOUT) {
+        std::fprintf(stderr, "UI Automation gave no answer within %lu s, in %s; the window %s\n",
+                     automationWaitMs / 1000, automation.step.load(),
+                     takesMessages(window) ? "takes its messages" : "takes no messages");
+        std::fflush(stderr);
+        // The asking thread is stuck inside Wine or the program; ending the process ends it.
+        TerminateProcess(GetCurrentProcess(), 3);
+    }
+    if (!automation.found) {
         std::fputs("no UI Automation node for the shown window\n", stderr);
         return 1;
     }
-    for (const auto &[name, id] : {std::pair{"Name", namePropertyId},
-                                   std::pair{"FullDescription", fullDescriptionPropertyId}}) {
-        VARIANT value;
-        VariantInit(&value);
-        if (SUCCEEDED(getProperty(node, id, &value)) && value.vt == VT_BSTR)
-            std::printf("%s=%s\n", name, utf8(value.bstrVal).c_str());
-        else
-            std::printf("%s: none (type %d)\n", name, value.vt);
-        VariantClear(&value);
-    }
-    release(node);
+    std::fputs(automation.answers.c_str(), stdout);
     return 0;
 }
