@@ -49,6 +49,10 @@ public:
     // The state a window manager keeps for the window; Withdrawn also when there is none.
     enum class WmState { Withdrawn, Normal, Iconic };
     virtual WmState wmState() const = 0;
+    // Returns once the window manager has given up the window the program unmapped, which X
+    // asks of a client before it maps that window again: some window managers (icewm) lose a
+    // map that comes sooner. At most the wait.
+    virtual void awaitWithdrawn(std::chrono::milliseconds wait) const = 0;
     // Rolled up into its title bar, which some window managers call iconic too.
     virtual bool shaded() const = 0;
     virtual void map() const = 0;

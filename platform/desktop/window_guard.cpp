@@ -10,6 +10,7 @@
 #include <QWidget>
 
 #include <cmath>
+#include <utility>
 
 using namespace std::chrono_literals;
 
@@ -18,6 +19,9 @@ namespace {
 // Long enough for a window manager to answer, short enough not to be seen.
 constexpr auto frameExtentsWait = 250ms;
 constexpr auto iconicStateWait = 300ms;
+// Only a window manager held up waits this long; a map sent sooner may be lost, and the screen
+// with it.
+constexpr auto withdrawalWait = 1000ms;
 
 // The monitor the program's screens were last on. They are one test, one screen at a time, so
 // a screen shown for the first time opens where the one before it was, not back on the
@@ -136,6 +140,7 @@ bool WindowGuard::eventFilter(QObject *watched, QEvent *event)
         // a place it is not at; shown again, it goes back to where it last was on the display,
         // the pupil's moves included.
         placementToKeep = lastPlacement;
+        withdrawing = mapped;
         // The next screen shown for the first time opens on the monitor this one was on.
         if (lastPlacement) {
             const QList<QScreen *> monitors = QGuiApplication::screens();
@@ -212,6 +217,13 @@ const ManagedWindow *WindowGuard::managed()
 void WindowGuard::beforeMap()
 {
     awaitingMap = true;
+    // Hidden and shown again within one step, as from one question to the next on the same
+    // screen: until its window manager has given the window up, the map may be lost (icewm)
+    // and the state set below dropped.
+    if (std::exchange(withdrawing, false)) {
+        if (const ManagedWindow *managedSide = managed())
+            managedSide->awaitWithdrawn(withdrawalWait);
+    }
     if (const NativeWindow *nativeSide = native()) {
         // A window manager drops the state when the window is withdrawn; Qt rewrites the
         // Motif hints with its own when the flags change. Both are set anew on every show.

@@ -64,6 +64,8 @@ private:
     // the hide before it.
     bool awaitingMap = false;
     bool mapped = false;
+    // Hidden while mapped: its window manager gives it up before it is mapped again.
+    bool withdrawing = false;
     // Where the client area last was while shown, and where it goes when shown again; in the
     // window system's pixels.
     std::optional<QPoint> lastPlacement;

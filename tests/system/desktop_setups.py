@@ -4,6 +4,7 @@ outside over X. Shared by the tests of window managers, monitors, focus, scale a
 
 import os
 import shutil
+import signal
 import subprocess
 import tempfile
 import time
@@ -194,6 +195,25 @@ class Desktop:
         finally:
             probe.destroy()
             self.display.sync()
+
+    def click_with_window_manager_held(self, window, twips_rect, what, done):
+        """A click whose release comes while the window manager is stopped, as a loaded machine
+        holds it up, until done() holds: what the program asks of it meanwhile it handles
+        afterwards, in order. The press goes first, while it runs: some grab a press to focus
+        a window and pass it on themselves."""
+        time.sleep(PUPIL_PAUSE)
+        x, y = x_session.button_centre(twips_rect)
+        self.xdotool("mousemove", "--window", str(window.id), str(x), str(y), "mousedown", "1")
+        self.wm_caught_up()
+        held = [self.manager.pid, *x_session.descendants(self.manager.pid)]
+        for pid in held:
+            os.kill(pid, signal.SIGSTOP)
+        try:
+            self.xdotool("mouseup", "1")
+            self.wait(what, done)
+        finally:
+            for pid in held:
+                os.kill(pid, signal.SIGCONT)
 
     def wait_for_screen(self, previous=None):
         """The one shown screen, other than previous, once its window manager has framed it."""

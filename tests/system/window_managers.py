@@ -1,9 +1,10 @@
 """The program under real window managers, each on its own Xvfb, checked from outside over X:
 what each window manager allows the screens (no minimise, maximise or resize where it honours
 hints), type and state (out of the taskbar and pager), size hints, the frame centred on the
-work area, a minimise request undone, a roll-up survived, the focus after each transition, Alt+F4
-ending with status 0. Then a window destroyed or unmapped from outside ends the program with status 0 and nothing
-left running, and on a 640x480 display the frame's top left corner stays on the display.
+work area, a minimise request undone, a roll-up survived, a screen shown again while the window
+manager is held up, the focus after each transition, Alt+F4 ending with status 0. Then a window
+destroyed or unmapped from outside ends the program with status 0 and nothing left running, and
+on a 640x480 display the frame's top left corner stays on the display.
 
 usage: window_managers.py PROGRAM
 ORVEL_WM_SCREENSHOTS=DIR saves the start and a question screen under each window manager."""
@@ -153,9 +154,13 @@ def run_under(program, manager):
         desktop.screenshot(f"{manager}-question")
 
         # Nothing ticked is a wrong answer: "Далі" hides this screen and shows it anew within
-        # one handler, an unmap the screen must not take for a disappearance.
+        # one handler, an unmap the screen must not take for a disappearance. The window
+        # manager, held up meanwhile, sees the unmap only then: a map sent before it has given
+        # the window up is lost by some (icewm), and the screen with it.
         desktop.click(question, x_session.ANSWER_BUTTON)
-        desktop.click(question, x_session.NEXT_BUTTON)
+        desktop.click_with_window_manager_held(question, x_session.NEXT_BUTTON,
+                                               "the screen unmapped by \"Далі\"",
+                                               lambda: not desktop.x.is_shown(question))
         again = desktop.wait_for_screen()
         check_frame(desktop, again, manager, "question after \"Далі\"")
         desktop.wait_for_focus(again, "question after \"Далі\"")

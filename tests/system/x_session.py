@@ -92,6 +92,26 @@ def living_children():
     return children
 
 
+def descendants(pid):
+    """The processes below pid, from /proc."""
+    parents = {}
+    for entry in os.listdir("/proc"):
+        if not entry.isdigit():
+            continue
+        try:
+            with open(f"/proc/{entry}/stat") as stat:
+                parents[int(entry)] = int(stat.read().rsplit(")", 1)[1].split()[1])
+        except OSError:
+            continue
+    found, pending = [], [pid]
+    while pending:
+        above = pending.pop()
+        below = [child for child, parent in parents.items() if parent == above]
+        found += below
+        pending += below
+    return found
+
+
 def reap_leftovers():
     """Names, kills and reaps whatever the program left behind; returns their ids. A zombie has
     ended already: it only lost its parent (such as the sanitizer's symbolizer when the program

@@ -203,6 +203,15 @@ X11Window::WmState X11Window::wmState() const
     }
 }
 
+void X11Window::awaitWithdrawn(std::chrono::milliseconds wait) const
+{
+    // Window managers give a window up within a few milliseconds of its unmap; asked every
+    // 0.1 ms, the map waits for that and hardly longer.
+    const auto deadline = std::chrono::steady_clock::now() + wait;
+    while (wmState() != WmState::Withdrawn && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::microseconds(100));
+}
+
 void X11Window::map() const
 {
     xcb_map_window(connection, id);

@@ -24,6 +24,7 @@ public:
 
     void requestSkipTaskbarAndPager() const override;
     WmState wmState() const override;
+    void awaitWithdrawn(std::chrono::milliseconds wait) const override;
     bool shaded() const override;
     void map() const override;
     std::optional<QPoint> position() const override;
