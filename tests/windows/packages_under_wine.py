@@ -425,12 +425,21 @@ def ask_windows(wine, probe):
     UI Automation left unanswered while the program took its messages is asked once more, and
     what the program's threads were doing is printed."""
     for last in (False, True):
-        out = subprocess.run(["wine", str(probe)], env=wine.env, capture_output=True, timeout=90,
-                             text=True, errors="replace")
+        asking = subprocess.Popen(["wine", str(probe)], env=wine.env, stdout=subprocess.PIPE,
+                                  stderr=subprocess.PIPE, text=True, errors="replace")
+        try:
+            stdout, stderr = asking.communicate(timeout=90)
+        except subprocess.TimeoutExpired:
+            threads = backtraces(wine, ("window_probe.exe", "orvel-test.exe"))
+            asking.kill()
+            asking.communicate()
+            raise x_session.Failure("the window probe did not end within 90 s. Its threads and "
+                                    f"the program's:\n{threads}")
+        out = subprocess.CompletedProcess(asking.args, asking.returncode, stdout, stderr)
         if out.returncode != PROBE_NO_AUTOMATION_ANSWER:
             break
         told = (f"the window probe: {out.stderr.strip()}. The program's threads:\n"
-                f"{backtraces(wine, 'orvel-test.exe')}")
+                f"{backtraces(wine, ('orvel-test.exe',))}")
         if last or "takes its messages" not in out.stderr:
             raise x_session.Failure(told)
         print(f"{told}\nAsked once more.", flush=True)
@@ -443,14 +452,13 @@ def ask_windows(wine, probe):
     return answers
 
 
-def backtraces(wine, executable):
-    """winedbg's backtraces of every thread of the processes running executable."""
+def backtraces(wine, executables):
+    """winedbg's backtraces of every thread of the processes running those executables."""
     out = subprocess.run(["wine", "winedbg", "--command", "bt all"], env=wine.env,
                          capture_output=True, timeout=120, text=True, errors="replace").stdout
     blocks = re.split(r"(?m)^(?=Backtracing for thread)", out)
-    return "".join(block for block in blocks
-                   if block.startswith("Backtracing") and f"\\{executable})" in
-                   block.split("\n", 1)[0].lower())
+    return "".join(block for block in blocks if block.startswith("Backtracing") and any(
+        f"\\{name})" in block.split("\n", 1)[0].lower() for name in executables))
 
 
 def check_frame_as_windows_has_it(answers):
