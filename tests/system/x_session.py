@@ -75,38 +75,33 @@ def become_subreaper():
         raise OSError(ctypes.get_errno(), "prctl(PR_SET_CHILD_SUBREAPER)")
 
 
-def living_children():
-    """Our child processes, zombies included, from /proc."""
-    me = os.getpid()
-    children = []
+def parents():
+    """Each process's parent, zombies included, from /proc."""
+    found = {}
     for entry in os.listdir("/proc"):
         if not entry.isdigit():
             continue
         try:
             with open(f"/proc/{entry}/stat") as stat:
-                fields = stat.read().rsplit(")", 1)[1].split()
+                found[int(entry)] = int(stat.read().rsplit(")", 1)[1].split()[1])
         except OSError:
             continue
-        if int(fields[1]) == me:
-            children.append(int(entry))
-    return children
+    return found
+
+
+def living_children():
+    """Our child processes, zombies included."""
+    me = os.getpid()
+    return [pid for pid, parent in parents().items() if parent == me]
 
 
 def descendants(pid):
-    """The processes below pid, from /proc."""
-    parents = {}
-    for entry in os.listdir("/proc"):
-        if not entry.isdigit():
-            continue
-        try:
-            with open(f"/proc/{entry}/stat") as stat:
-                parents[int(entry)] = int(stat.read().rsplit(")", 1)[1].split()[1])
-        except OSError:
-            continue
+    """The processes below pid."""
+    known = parents()
     found, pending = [], [pid]
     while pending:
         above = pending.pop()
-        below = [child for child, parent in parents.items() if parent == above]
+        below = [child for child, parent in known.items() if parent == above]
         found += below
         pending += below
     return found
