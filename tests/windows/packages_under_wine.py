@@ -428,25 +428,24 @@ def ask_windows(wine, probe):
         asking = subprocess.Popen(["wine", str(probe)], env=wine.env, stdout=subprocess.PIPE,
                                   stderr=subprocess.PIPE, text=True, errors="replace")
         try:
-            stdout, stderr = asking.communicate(timeout=90)
+            out, errors = asking.communicate(timeout=90)
         except subprocess.TimeoutExpired:
             threads = backtraces(wine, ("window_probe.exe", "orvel-test.exe"))
             asking.kill()
             asking.communicate()
             raise x_session.Failure("the window probe did not end within 90 s. Its threads and "
                                     f"the program's:\n{threads}")
-        out = subprocess.CompletedProcess(asking.args, asking.returncode, stdout, stderr)
-        if out.returncode != PROBE_NO_AUTOMATION_ANSWER:
+        if asking.returncode != PROBE_NO_AUTOMATION_ANSWER:
             break
-        told = (f"the window probe: {out.stderr.strip()}. The program's threads:\n"
+        told = (f"the window probe: {errors.strip()}. The program's threads:\n"
                 f"{backtraces(wine, ('orvel-test.exe',))}")
-        if last or "takes its messages" not in out.stderr:
+        if last or "takes its messages" not in errors:
             raise x_session.Failure(told)
         print(f"{told}\nAsked once more.", flush=True)
-    if out.returncode != 0:
-        raise x_session.Failure(f"the window probe learnt nothing (status {out.returncode}): "
-                                f"{out.stderr[-500:]}")
-    head, _, description = out.stdout.partition("FullDescription=")
+    if asking.returncode != 0:
+        raise x_session.Failure(f"the window probe learnt nothing (status {asking.returncode}): "
+                                f"{errors[-500:]}")
+    head, _, description = out.partition("FullDescription=")
     answers = dict(line.split("=", 1) for line in head.splitlines() if "=" in line)
     answers["FullDescription"] = description.rstrip("\n").split("\n")
     return answers
