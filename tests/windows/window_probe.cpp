@@ -82,10 +82,16 @@ DWORD WINAPI askAutomation(void *argument)
     if (FAILED(automation.fromHandle(automation.window, &node)) || !node)
         return 1;
     automation.found = true;
-    for (const auto &[name, id] : {std::pair{"Name", namePropertyId},
-                                   std::pair{"FullDescription", fullDescriptionPropertyId}}) {
-        automation.step = id == namePropertyId ? "UiaGetPropertyValue(Name)"
-                                               : "UiaGetPropertyValue(FullDescription)";
+    struct Asked
+    {
+        const char *name;
+        int id;
+        const char *step;
+    };
+    for (const auto &[name, id, step] : {Asked{"Name", namePropertyId, "UiaGetPropertyValue(Name)"},
+                                         Asked{"FullDescription", fullDescriptionPropertyId,
+                                               "UiaGetPropertyValue(FullDescription)"}}) {
+        automation.step = step;
         VARIANT value;
         VariantInit(&value);
         if (SUCCEEDED(automation.getProperty(node, id, &value)) && value.vt == VT_BSTR)

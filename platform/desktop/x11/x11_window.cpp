@@ -28,6 +28,15 @@ constexpr uint32_t motifMove = 0x4, motifClose = 0x20;
 constexpr uint32_t motifBorder = 0x2, motifTitle = 0x8, motifMenu = 0x10;
 constexpr uint32_t wmStateNormal = 1, wmStateIconic = 3;
 
+// Asks until answered() holds or the wait is over, every 0.1 ms: a window manager answers
+// within a few milliseconds, and what waits for it hardly longer. At least once.
+template <class Answered> void askEvery100us(std::chrono::milliseconds wait, Answered answered)
+{
+    const auto deadline = std::chrono::steady_clock::now() + wait;
+    while (!answered() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::microseconds(100));
+}
+
 } // namespace
 
 std::unique_ptr<X11Window> X11Window::of(const QWidget &window)
@@ -175,15 +184,10 @@ std::optional<QMargins> X11Window::requestFrameExtents(std::chrono::milliseconds
                    reinterpret_cast<const char *>(&request));
     xcb_flush(connection);
     // The answer is a property change on a window not yet shown, once per screen, before
-    // anything is on the display. Window managers make it within 0.3 to 1.5 ms; asked again
-    // every 0.1 ms, the map waits for it and hardly longer.
-    const auto deadline = std::chrono::steady_clock::now() + wait;
-    do {
-        if (auto answered = read(ask()))
-            return answered;
-        std::this_thread::sleep_for(std::chrono::microseconds(100));
-    } while (std::chrono::steady_clock::now() < deadline);
-    return std::nullopt;
+    // anything is on the display; window managers make it within 0.3 to 1.5 ms.
+    std::optional<QMargins> answer;
+    askEvery100us(wait, [&] { return (answer = read(ask())).has_value(); });
+    return answer;
 }
 
 X11Window::WmState X11Window::wmState() const
@@ -205,11 +209,8 @@ X11Window::WmState X11Window::wmState() const
 
 void X11Window::awaitWithdrawn(std::chrono::milliseconds wait) const
 {
-    // Window managers give a window up within a few milliseconds of its unmap; asked every
-    // 0.1 ms, the map waits for that and hardly longer.
-    const auto deadline = std::chrono::steady_clock::now() + wait;
-    while (wmState() != WmState::Withdrawn && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::microseconds(100));
+    // Within a few milliseconds of the unmap.
+    askEvery100us(wait, [this] { return wmState() == WmState::Withdrawn; });
 }
 
 void X11Window::map() const
